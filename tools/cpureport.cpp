@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +19,14 @@
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
 #include "tools/atomic_file.h"
+#include "tools/baseline.h"
+#include "tools/batch.h"
+#include "tools/csv_row.h"
+#include "tools/html_report.h"
 #include "tools/item_presentation.h"
 #include "tools/json_text.h"
 #include "tools/leaf_report.h"
+#include "tools/machine_picture.h"
 #include "tools/machine_description.h"
 #include "tools/profile_report.h"
 #include "tools/terminal_text.h"
@@ -30,7 +37,13 @@ namespace {
 constexpr int kUsageError = 2;
 
 struct Options {
-    std::optional<std::string> machineFile;
+    std::vector<std::string> machineFiles;   // files and folders of --machine
+    std::vector<std::string> baselineFiles;  // files and folders of --baseline
+    bool jsonl = false;                      // one JSON line per machine
+    bool csv = false;                        // one row per machine
+    std::optional<std::string> svgFile;      // the machine's picture
+    std::optional<std::string> htmlFile;     // the picture beside the report
+    unsigned jobs = 0;                       // threads for many machines; 0: one per processor
     std::optional<std::string> saveFile;
     bool json = false;
     bool leaves = false;  // every leaf field by field instead of the report
@@ -105,8 +118,30 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) Fail(std::string(option) + " needs a value");
             return argv[++i];
         };
+        // The files and folders after an option that takes several, up to the next option.
+        auto values = [&](const char* option, std::vector<std::string>& out) {
+            out.push_back(value(option));
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) out.push_back(argv[++i]);
+        };
         if (arg == "--machine") {
-            options.machineFile = value("--machine");
+            values("--machine", options.machineFiles);
+        } else if (arg == "--baseline") {
+            values("--baseline", options.baselineFiles);
+        } else if (arg == "--jsonl") {
+            options.jsonl = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--svg") {
+            options.svgFile = value("--svg");
+        } else if (arg == "--html") {
+            options.htmlFile = value("--html");
+        } else if (arg == "--jobs") {
+            const std::string text = value("--jobs");
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || text[0] == '-' || n < 1 || n > 1024)
+                Fail("--jobs needs a number from 1 to 1024, not '" + text + "'");
+            options.jobs = static_cast<unsigned>(n);
         } else if (arg == "--save") {
             options.saveFile = value("--save");
         } else if (arg == "--json") {
@@ -135,6 +170,25 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (options.leaves && options.saveFile) Fail("--leaves and --save cannot be combined");
+    // Many machines give one kind of answer for all of them; the single machine's answers do not mix in.
+    const int manyKinds = int{options.jsonl} + int{options.csv} + int{!options.baselineFiles.empty()};
+    if (manyKinds > 1) Fail("--jsonl, --csv and --baseline cannot be combined");
+    if (manyKinds == 1) {
+        if (options.leaves || options.saveFile || options.svgFile || options.htmlFile)
+            Fail("--leaves, --save, --svg and --html describe one machine: they do not combine with --jsonl, --csv or --baseline");
+        if (options.jsonl || options.csv) {
+            if (options.machineFiles.empty()) Fail("--jsonl and --csv need --machine FILE... (files and folders)");
+            if (options.json) Fail("--json describes one machine: --jsonl gives the same keys for each");
+        } else if (!options.machineFiles.empty()) {
+            Fail("--baseline takes the machines itself: --baseline FILE...");
+        }
+    } else if (options.machineFiles.size() > 1) {
+        Fail("several machines need --jsonl, --csv or --baseline");
+    }
+    if (options.svgFile && options.htmlFile && *options.svgFile == "-" && *options.htmlFile == "-")
+        Fail("--svg and --html cannot both write to standard output");
+    if ((options.svgFile || options.htmlFile) && (options.leaves || options.saveFile))
+        Fail("--svg and --html come with the report: they do not combine with --leaves or --save");
     // --save writes a machine file, never a report: a report format asked for with it would be ignored.
     if (options.saveFile && options.json) Fail("--json and --save cannot be combined: --save writes a machine file, not a report");
     return options;
@@ -225,8 +279,8 @@ std::string UnknownJson(const std::vector<ItemText>& items) {
     return out + "]";
 }
 
-void PrintJson(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole, const CCpuInfo& snapshot,
-               const std::vector<ItemText>& items) {
+std::string ReportJson(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole, const CCpuInfo& snapshot,
+                       const std::vector<ItemText>& items) {
     std::string out = "{\n  \"items\": {";
     for (size_t i = 0; i < items.size(); ++i) {
         out += i ? ",\n    \"" : "\n    \"";
@@ -238,7 +292,7 @@ void PrintJson(const profile::ProcessorProfile& processor, const tools::WholeMac
     out += ",\n  \"labels\": " + LabelsJson(items);
     out += ",\n  \"unknown\": " + UnknownJson(items);
     out += "\n}\n";
-    std::fputs(out.c_str(), stdout);
+    return out;
 }
 
 // One row of the classic section: an item, or a figure of the record that no item shows.
@@ -265,8 +319,8 @@ std::vector<ShownRow> ShownRows(const std::vector<ItemText>& items, const std::v
     return rows;
 }
 
-void PrintReport(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole,
-                 const std::vector<ItemText>& items, const CCpuInfo& snapshot, bool all) {
+std::string ReportText(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole,
+                       const std::vector<ItemText>& items, const CCpuInfo& snapshot, bool all) {
     std::vector<tools::ItemView> figures;
     for (const tools::RecordFigure& figure : tools::RecordFigures())
         figures.push_back(tools::PresentFigure(figure, snapshot));
@@ -276,31 +330,171 @@ void PrintReport(const profile::ProcessorProfile& processor, const tools::WholeM
     for (const tools::GroupRow& group : tools::Groups())
         for (const ShownRow& row : ShownRows(items, figures, group, vendor, all))
             width = std::max(width, std::strlen(row.label));
-    std::fputs(ProfileText(processor, &whole, static_cast<int>(width) + 1).c_str(), stdout);
-    std::printf("%s\n", kClassicTitle);
+    std::string out = ProfileText(processor, &whole, static_cast<int>(width) + 1);
+    out += std::string(kClassicTitle) + "\n";
     for (const tools::GroupRow& group : tools::Groups()) {
         const std::vector<ShownRow> rows = ShownRows(items, figures, group, vendor, all);
         if (rows.empty()) continue;
-        std::printf("\n%s\n", group.title);
+        out += std::string("\n") + group.title + "\n";
         for (const ShownRow& row : rows) {
             // Item texts can be the processor's own (brand, vendor string): escaped.
             const std::string shown =
                 row.view->shown.empty() ? std::string("(empty)") : tools::TerminalText(row.view->shown);
-            std::printf("  %-*s  %s\n", static_cast<int>(width), row.label, shown.c_str());
+            std::string label = row.label;
+            label.resize(std::max(label.size(), width), ' ');
+            out += "  " + label + "  " + shown + "\n";
         }
     }
+    return out;
+}
+
+// Everything the report shows of one machine: the record as construction left it, the profile, the
+// whole machine and (when asked for) every item.
+struct Identification {
+    explicit Identification(const CCpuInfo& record) : snapshot(record) {}
+    CCpuInfo snapshot;
+    profile::ProcessorProfile processor;
+    tools::WholeMachine whole;
+    std::vector<ItemText> items;
+};
+
+// Identifies the machine; loaded is the machine file's machine, null for this one.
+std::unique_ptr<Identification> Identify(platform::Machine& machine, const platform::SimulatedMachine* loaded,
+                                         const Options& options, bool withItems) {
+    CCpuInfo cpu(machine, 0x100, options.clockOption);
+    auto identified = std::make_unique<Identification>(cpu);
+    profile::BuildProcessorProfile(machine, profile::ClassicNamingOf(identified->snapshot), identified->processor);
+    // Every logical processor. The system's processor count is known natively; a machine file gives
+    // it with its SET processors line.
+    identified->whole =
+        tools::IdentifyWholeMachine(machine, identified->processor, !loaded || loaded->Facts().processorsGiven);
+    if (withItems) {
+        tools::ReportContext context;
+        context.clockRecorded = !loaded || loaded->Facts().tscMhzGiven;
+        identified->items = QueryItems(cpu, options.remeasure, context);
+    }
+    return identified;
+}
+
+std::string ReportJson(const Identification& id) { return ReportJson(id.processor, id.whole, id.snapshot, id.items); }
+
+// Writes text to the file named path, or to standard output for "-".
+void WriteOutput(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
+    std::string error;
+    if (!tools::WriteFileAtomically(path, text, error)) Fail(error);
+}
+
+// The picture and the HTML page, where asked for.
+void WritePictures(const Options& options, const Identification& id, const std::string& title) {
+    if (!options.svgFile && !options.htmlFile) return;
+    const std::string svg = tools::MachinePicture(id.processor, id.whole);
+    if (options.svgFile) WriteOutput(*options.svgFile, svg);
+    if (options.htmlFile)
+        WriteOutput(*options.htmlFile,
+                    tools::HtmlReport(title, svg, ReportText(id.processor, id.whole, id.items, id.snapshot, options.all)));
+}
+
+// What a job hands the writer for one machine: its output, or why it has none.
+struct MachineOutcome {
+    std::string output;
+    std::string error;
+    tools::BaselineMachine baseline;
+};
+
+// Identifies every machine the paths name on options.jobs threads and writes what work makes of each,
+// in the order named; a machine that does not load gets one line on standard error. Returns the exit
+// status: 2 when any machine failed, after all the others were written.
+int RunMachines(const std::vector<std::string>& paths, const Options& options, bool withItems,
+                const std::function<void(const std::string& file, const Identification&, MachineOutcome&)>& work,
+                const std::function<void(const std::string& file, const MachineOutcome&)>& emit) {
+    tools::MachinePaths machines(paths);
+    bool failed = false;
+    tools::RunInOrder<MachineOutcome>(
+        machines, options.jobs,
+        [&](const tools::MachinePath& path, MachineOutcome& outcome) {
+            if (!path.error.empty()) {
+                outcome.error = path.error;
+                return;
+            }
+            platform::SimulatedMachine machine;
+            if (!platform::LoadMachineFile(path.path, machine, outcome.error)) return;
+            work(path.path, *Identify(machine, &machine, options, withItems), outcome);
+        },
+        [&](const tools::MachinePath& path, MachineOutcome& outcome) {
+            if (!outcome.error.empty()) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "cpureport: %s\n", tools::TerminalText(outcome.error).c_str());
+                failed = true;
+                return;
+            }
+            emit(path.path, outcome);
+        });
+    const int status = FinishOutput();
+    return status != 0 ? status : failed ? kUsageError : 0;
+}
+
+// --jsonl: one line per machine, "file" first, then the keys of --json.
+int RunJsonLines(const Options& options) {
+    return RunMachines(
+        options.machineFiles, options, true,
+        [](const std::string& file, const Identification& id, MachineOutcome& outcome) {
+            const std::string json = JsonOneLine(ReportJson(id));
+            outcome.output = "{\"file\": " + JsonString(file.c_str()) + ", " + json.substr(1) + "\n";
+        },
+        [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
+}
+
+// --csv: the header row, then one row per machine.
+int RunCsv(const Options& options) {
+    std::fputs(tools::CsvHeader().c_str(), stdout);
+    return RunMachines(
+        options.machineFiles, options, false,
+        [](const std::string& file, const Identification& id, MachineOutcome& outcome) {
+            outcome.output = tools::CsvRow(file, id.processor, id.whole);
+        },
+        [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
+}
+
+// --baseline: what every machine runs.
+int RunBaseline(const Options& options) {
+    tools::Baseline baseline;
+    const int status = RunMachines(
+        options.baselineFiles, options, false,
+        [](const std::string&, const Identification& id, MachineOutcome& outcome) {
+            outcome.baseline = tools::BaselineOf(id.processor);
+        },
+        [&](const std::string& file, const MachineOutcome& outcome) { baseline.Add(file, outcome.baseline); });
+    if (status == 1) return status;
+    if (baseline.Count() == 0) {
+        std::fprintf(stderr, "cpureport: --baseline: no machine could be identified\n");
+        return kUsageError;
+    }
+    std::fputs((options.json ? baseline.Json() : baseline.Text()).c_str(), stdout);
+    const int written = FinishOutput();
+    return written != 0 ? written : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
+    if (options.jobs == 0) options.jobs = tools::AvailableProcessors();
+
+    // Many machines: each identified on its own, on every processor.
+    if (!options.baselineFiles.empty()) return RunBaseline(options);
+    if (options.jsonl) return RunJsonLines(options);
+    if (options.csv) return RunCsv(options);
 
     platform::SimulatedMachine loaded;
     platform::Machine* machine = &platform::NativeMachine();
-    if (options.machineFile) {
+    const bool fromFile = !options.machineFiles.empty();
+    if (fromFile) {
         std::string error;
-        if (!platform::LoadMachineFile(*options.machineFile, loaded, error)) Fail(error);
+        if (!platform::LoadMachineFile(options.machineFiles[0], loaded, error)) Fail(error);
         machine = &loaded;
     }
 
@@ -311,32 +505,28 @@ int main(int argc, char** argv) {
         return FinishOutput();
     }
 
-    CCpuInfo cpu(*machine, 0x100, options.clockOption);
-    const CCpuInfo snapshot = cpu;  // the record as construction left it
-    profile::ProcessorProfile processor;
-    profile::BuildProcessorProfile(*machine, profile::ClassicNamingOf(snapshot), processor);
-
     if (options.saveFile) {
         // A replayed machine is saved as it was given; this machine as it answers.
-        const std::string description =
-            options.machineFile ? tools::DescribeMachine(loaded) : tools::DescribeMachine(*machine, snapshot);
+        std::string description;
+        if (fromFile) {
+            description = tools::DescribeMachine(loaded);
+        } else {
+            const CCpuInfo cpu(*machine, 0x100, options.clockOption);
+            description = tools::DescribeMachine(*machine, cpu);
+        }
         std::string error;
         if (!tools::WriteFileAtomically(*options.saveFile, description, error)) Fail(error);
         std::printf("machine written to %s\n", tools::TerminalText(*options.saveFile).c_str());
         return FinishOutput();
     }
 
-    // Every logical processor. The system's processor count is known natively; a machine file gives
-    // it with its SET processors line.
-    const tools::WholeMachine whole =
-        tools::IdentifyWholeMachine(*machine, processor, !options.machineFile || loaded.Facts().processorsGiven);
-
-    tools::ReportContext context;
-    context.clockRecorded = !options.machineFile || loaded.Facts().tscMhzGiven;
-    std::vector<ItemText> items = QueryItems(cpu, options.remeasure, context);
-    if (options.json)
-        PrintJson(processor, whole, snapshot, items);
-    else
-        PrintReport(processor, whole, items, snapshot, options.all);
+    const std::unique_ptr<Identification> id = Identify(*machine, fromFile ? &loaded : nullptr, options, true);
+    WritePictures(options, *id, fromFile ? options.machineFiles[0] : "this machine");
+    // A picture written to standard output is all that goes there.
+    const bool pictureOnStdout = options.svgFile == "-" || options.htmlFile == "-";
+    if (!pictureOnStdout)
+        std::fputs((options.json ? ReportJson(*id) : ReportText(id->processor, id->whole, id->items, id->snapshot, options.all))
+                       .c_str(),
+                   stdout);
     return FinishOutput();
 }

@@ -31,3 +31,26 @@ std::string Quoted(const char* text, bool json) {
 std::string JsonString(const char* text) { return Quoted(text, true); }
 
 std::string TerminalString(const char* text) { return Quoted(text, false); }
+
+std::string JsonOneLine(const std::string& json) {
+    std::string out;
+    out.reserve(json.size());
+    bool inString = false;
+    for (size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < json.size()) {
+                out += json[++i];
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '\n' || c == '\r') {
+            while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
+        } else {
+            inString = c == '"';
+            out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,47 @@
+#include "tools/html_report.h"
+
+namespace tools {
+
+std::string XmlText(const std::string& text) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#39;"; break;
+            default:
+                if ((byte < 0x20 && c != '\n') || byte >= 0x7F) {
+                    out += "\\x";
+                    out += kDigits[byte >> 4];
+                    out += kDigits[byte & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out;
+}
+
+std::string HtmlReport(const std::string& title, const std::string& svg, const std::string& report) {
+    // The SVG's own XML declaration does not belong inside an HTML page.
+    std::string picture = svg;
+    if (picture.rfind("<?xml", 0) == 0) picture.erase(0, picture.find('\n') + 1);
+    std::string out =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>cpureport: " + XmlText(title) +
+        "</title>\n<style>\nbody { font-family: sans-serif; margin: 16px; color: #1a1a1a; background: #fff; }\n"
+        "main { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }\n"
+        "figure { margin: 0; flex: 0 1 auto; max-width: 100%; overflow: auto; }\n"
+        "figure svg { max-width: 100%; height: auto; }\n"
+        "pre { margin: 0; flex: 1 1 40em; font-size: 12px; line-height: 1.35; overflow: auto; }\n"
+        "</style>\n</head>\n<body>\n<h1>" +
+        XmlText(title) + "</h1>\n<main>\n<figure>\n" + picture + "</figure>\n<pre>" + XmlText(report) +
+        "</pre>\n</main>\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace tools
