@@ -12,6 +12,7 @@
 
 #include "cpuinfo/profile/profile.h"
 #include "cpuinfo/topology/topology.h"
+#include "platform/forwarding_machine.h"
 #include "platform/machine.h"
 #include "platform/simulated_machine.h"
 
@@ -112,41 +113,14 @@ void BuildOnly(benchmark::State& state) {
 BENCHMARK(BuildOnly)->Arg(2)->Arg(64)->Arg(256)->Arg(1024)->Arg(4096)->Unit(benchmark::kMicrosecond);
 
 // The native machine with its CPUID instructions counted.
-class CountingMachine final : public platform::Machine {
+class CountingMachine final : public platform::ForwardingMachine {
 public:
-    explicit CountingMachine(platform::Machine& inner) : inner_(inner) {}
+    using ForwardingMachine::ForwardingMachine;
     size_t cpuids = 0;
-    void ToggleIdFlag(uint32_t& before, uint32_t& after) override { inner_.ToggleIdFlag(before, after); }
     CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override {
         ++cpuids;
-        return inner_.Cpuid(leaf, subleaf);
+        return ForwardingMachine::Cpuid(leaf, subleaf);
     }
-    uint64_t ReadTsc() override { return inner_.ReadTsc(); }
-    bool Xgetbv(uint32_t index, uint64_t& value) override { return inner_.Xgetbv(index, value); }
-    bool ReadMsr(uint32_t index, uint32_t& low, uint32_t& high) override { return inner_.ReadMsr(index, low, high); }
-    int64_t QueryPerformanceCounter() override { return inner_.QueryPerformanceCounter(); }
-    int64_t QueryPerformanceFrequency() override { return inner_.QueryPerformanceFrequency(); }
-    uint32_t TimeGetTime() override { return inner_.TimeGetTime(); }
-    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
-    void SleepZero() override { inner_.SleepZero(); }
-    uint32_t SetThreadAffinityMask(uint32_t mask) override { return inner_.SetThreadAffinityMask(mask); }
-    size_t EnumerateProcessors(platform::LogicalProcessorId* out, size_t capacity) override {
-        return inner_.EnumerateProcessors(out, capacity);
-    }
-    bool SaveThreadAffinity(platform::ThreadAffinity& saved) override { return inner_.SaveThreadAffinity(saved); }
-    bool PinThread(const platform::LogicalProcessorId& processor) override { return inner_.PinThread(processor); }
-    bool RestoreThreadAffinity(const platform::ThreadAffinity& saved) override { return inner_.RestoreThreadAffinity(saved); }
-    bool IsNtPlatform() override { return inner_.IsNtPlatform(); }
-    platform::SystemInfo GetSystemInfo() override { return inner_.GetSystemInfo(); }
-    bool IsWow64() override { return inner_.IsWow64(); }
-    size_t ExecutablePath(char* out, size_t size) override { return inner_.ExecutablePath(out, size); }
-    size_t ReadIniString(const char* path, const char* section, const char* key, const char* defaultValue,
-                         char* out, size_t size) override {
-        return inner_.ReadIniString(path, section, key, defaultValue, out, size);
-    }
-
-private:
-    platform::Machine& inner_;
 };
 
 // One CPUID instruction on this machine, in nanoseconds (leaf 1, the one every identification asks).

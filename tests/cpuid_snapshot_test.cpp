@@ -14,6 +14,7 @@
 #include "cpuinfo/cpuid/snapshot.h"
 #include "cpuinfo/profile/classic_naming.h"
 #include "cpuinfo/profile/profile.h"
+#include "platform/forwarding_machine.h"
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
 #include "tests/support/simulated.h"
@@ -22,35 +23,17 @@ namespace {
 
 // A machine that passes everything to another one and counts the CPUID instructions per leaf and
 // sub-leaf.
-class CountingMachine final : public platform::Machine {
+class CountingMachine final : public platform::ForwardingMachine {
 public:
-    explicit CountingMachine(platform::Machine& inner) : inner_(inner) {}
+    using ForwardingMachine::ForwardingMachine;
 
     std::map<std::pair<uint32_t, uint32_t>, int> counts;
     int total = 0;
 
-    void BeginDetection() override { inner_.BeginDetection(); }
-    void ToggleIdFlag(uint32_t& before, uint32_t& after) override { inner_.ToggleIdFlag(before, after); }
     platform::CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override {
         ++counts[{leaf, subleaf}];
         ++total;
-        return inner_.Cpuid(leaf, subleaf);
-    }
-    uint64_t ReadTsc() override { return inner_.ReadTsc(); }
-    bool ReadMsr(uint32_t index, uint32_t& low, uint32_t& high) override { return inner_.ReadMsr(index, low, high); }
-    int64_t QueryPerformanceCounter() override { return inner_.QueryPerformanceCounter(); }
-    int64_t QueryPerformanceFrequency() override { return inner_.QueryPerformanceFrequency(); }
-    uint32_t TimeGetTime() override { return inner_.TimeGetTime(); }
-    uint32_t GetTickCount() override { return inner_.GetTickCount(); }
-    void SleepZero() override { inner_.SleepZero(); }
-    uint32_t SetThreadAffinityMask(uint32_t mask) override { return inner_.SetThreadAffinityMask(mask); }
-    bool IsNtPlatform() override { return inner_.IsNtPlatform(); }
-    platform::SystemInfo GetSystemInfo() override { return inner_.GetSystemInfo(); }
-    bool IsWow64() override { return inner_.IsWow64(); }
-    size_t ExecutablePath(char* out, size_t size) override { return inner_.ExecutablePath(out, size); }
-    size_t ReadIniString(const char* path, const char* section, const char* key, const char* defaultValue,
-                         char* out, size_t size) override {
-        return inner_.ReadIniString(path, section, key, defaultValue, out, size);
+        return ForwardingMachine::Cpuid(leaf, subleaf);
     }
 
     // The first leaf executed more than once, as text; empty when none was.
@@ -65,9 +48,6 @@ public:
         }
         return "";
     }
-
-private:
-    platform::Machine& inner_;
 };
 
 const std::string kMachines = CPUTYPE_TEST_MACHINES;

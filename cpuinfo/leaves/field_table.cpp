@@ -16,7 +16,6 @@ using namespace rows;
 namespace {
 
 constexpr Dialects ANY = kAnyCpu;
-constexpr Dialects AMD = kAmd;
 constexpr Dialects NOT_INTEL = kAnyCpu & ~kIntel;
 // AMD's copies of the leaf 1 EDX bits in leaf 0x80000001 EDX (Intel leaves them reserved).
 constexpr Dialects MIRRORS = kAmd | kTransmeta | kOtherCpu;

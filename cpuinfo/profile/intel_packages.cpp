@@ -12,7 +12,6 @@ namespace profile {
 
 namespace {
 
-constexpr Vendor I = Vendor::Intel;
 using namespace models;
 
 // Sources: Intel ARK ("Sockets Supported", "Stepping"), the specification updates' component
