@@ -27,6 +27,7 @@
 #include "tools/json_text.h"
 #include "tools/leaf_report.h"
 #include "tools/machine_picture.h"
+#include "tools/machine_report.h"
 #include "tools/machine_description.h"
 #include "tools/profile_report.h"
 #include "tools/terminal_text.h"
@@ -194,190 +195,6 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-const char* LabelOf(const InfoItemRow& row) {
-    const char* label = tools::ItemLabel(row.code);
-    return label ? label : row.name;
-}
-
-bool IsRemeasuring(const InfoItemRow& row) {
-    return row.action == InfoAction::Remeasure || row.action == InfoAction::UpdateMultiplier;
-}
-
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
-std::string FieldsJson(const CCpuInfo& r) {
-    std::string out = "{";
-    bool first = true;
-    auto add = [&](const char* name, const std::string& value) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        out += "\"";
-        out += name;
-        out += "\": " + value;
-    };
-#define JSON_I32(name, init) add(#name, std::to_string(static_cast<int32_t>(r.name)));
-#define JSON_U32(name, init) add(#name, std::to_string(r.name));
-#define JSON_F64(name, init) add(#name, JsonNumber(r.name));
-#define JSON_TEXT(name, size) add(#name, JsonString(r.name));
-    CPUINFO_RECORD_FIELDS(JSON_I32, JSON_U32, JSON_F64, JSON_TEXT)
-#undef JSON_I32
-#undef JSON_U32
-#undef JSON_F64
-#undef JSON_TEXT
-    return out + "\n  }";
-}
-
-struct ItemText {
-    const InfoItemRow* row;
-    std::string text;
-    tools::ItemView view;  // judged on the record right after the item was queried
-};
-
-std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const tools::ReportContext& context) {
-    std::vector<ItemText> items;
-    for (size_t i = 0; i < kInfoItemCount; ++i) {
-        const InfoItemRow& row = kInfoItems[i];
-        if (!remeasure && IsRemeasuring(row)) continue;
-        char buffer[256];
-        cpu.GetInfo(row.code, buffer);
-        items.push_back({&row, buffer, tools::PresentItem(row, buffer, cpu, context)});
-    }
-    return items;
-}
-
-std::string ItemKey(const InfoItemRow& row) {
-    char key[16];
-    std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(row.code));
-    return key;
-}
-
-// "labels": item code -> label, in this platform's words.
-std::string LabelsJson(const std::vector<ItemText>& items) {
-    std::string out = "{";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i ? ",\n    \"" : "\n    \"";
-        out += ItemKey(*items[i].row) + "\": " + JsonString(LabelOf(*items[i].row));
-    }
-    return out + "\n  }";
-}
-
-// "unknown": the codes of the items whose figure was not determined, in table order.
-std::string UnknownJson(const std::vector<ItemText>& items) {
-    std::string out = "[";
-    bool first = true;
-    for (const ItemText& item : items) {
-        if (!item.view.unknown) continue;
-        out += first ? "\"" : ", \"";
-        first = false;
-        out += ItemKey(*item.row) + "\"";
-    }
-    return out + "]";
-}
-
-std::string ReportJson(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole, const CCpuInfo& snapshot,
-                       const std::vector<ItemText>& items) {
-    std::string out = "{\n  \"items\": {";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i ? ",\n    \"" : "\n    \"";
-        out += ItemKey(*items[i].row);
-        out += "\": " + JsonString(items[i].text.c_str());
-    }
-    out += "\n  },\n  \"fields\": " + FieldsJson(snapshot);
-    out += ",\n  \"processor\": " + ProfileJson(processor, &whole, 2);
-    out += ",\n  \"labels\": " + LabelsJson(items);
-    out += ",\n  \"unknown\": " + UnknownJson(items);
-    out += "\n}\n";
-    return out;
-}
-
-// One row of the classic section: an item, or a figure of the record that no item shows.
-struct ShownRow {
-    const char* label;
-    const tools::ItemView* view;
-};
-
-// The rows a person sees: empty ones only with --all, and a vendor's own group only for its processors.
-std::vector<ShownRow> ShownRows(const std::vector<ItemText>& items, const std::vector<tools::ItemView>& figures,
-                                const tools::GroupRow& group, Vendor vendor, bool all) {
-    std::vector<ShownRow> rows;
-    if (!all && group.vendor != Vendor::Unknown && group.vendor != vendor) return rows;
-    for (const ItemText& item : items) {
-        const tools::ItemPresentation* presentation = tools::FindPresentation(item.row->code);
-        const bool inGroup = presentation ? presentation->group == group.group : group.group == tools::ItemGroup::Spare;
-        if (inGroup && (all || !item.view.empty)) rows.push_back({LabelOf(*item.row), &item.view});
-    }
-    size_t i = 0;
-    for (const tools::RecordFigure& figure : tools::RecordFigures()) {
-        const tools::ItemView& view = figures[i++];
-        if (figure.group == group.group && (all || !view.empty)) rows.push_back({figure.label, &view});
-    }
-    return rows;
-}
-
-std::string ReportText(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole,
-                       const std::vector<ItemText>& items, const CCpuInfo& snapshot, bool all) {
-    std::vector<tools::ItemView> figures;
-    for (const tools::RecordFigure& figure : tools::RecordFigures())
-        figures.push_back(tools::PresentFigure(figure, snapshot));
-    const Vendor vendor = snapshot.VendorId;
-    // One label column for the whole report, as wide as its longest label.
-    size_t width = kProfileLabelWidth;
-    for (const tools::GroupRow& group : tools::Groups())
-        for (const ShownRow& row : ShownRows(items, figures, group, vendor, all))
-            width = std::max(width, std::strlen(row.label));
-    std::string out = ProfileText(processor, &whole, static_cast<int>(width) + 1);
-    out += std::string(kClassicTitle) + "\n";
-    for (const tools::GroupRow& group : tools::Groups()) {
-        const std::vector<ShownRow> rows = ShownRows(items, figures, group, vendor, all);
-        if (rows.empty()) continue;
-        out += std::string("\n") + group.title + "\n";
-        for (const ShownRow& row : rows) {
-            // Item texts can be the processor's own (brand, vendor string): escaped.
-            const std::string shown =
-                row.view->shown.empty() ? std::string("(empty)") : tools::TerminalText(row.view->shown);
-            std::string label = row.label;
-            label.resize(std::max(label.size(), width), ' ');
-            out += "  " + label + "  " + shown + "\n";
-        }
-    }
-    return out;
-}
-
-// Everything the report shows of one machine: the record as construction left it, the profile, the
-// whole machine and (when asked for) every item.
-struct Identification {
-    explicit Identification(const CCpuInfo& record) : snapshot(record) {}
-    CCpuInfo snapshot;
-    profile::ProcessorProfile processor;
-    tools::WholeMachine whole;
-    std::vector<ItemText> items;
-};
-
-// Identifies the machine; loaded is the machine file's machine, null for this one.
-std::unique_ptr<Identification> Identify(platform::Machine& machine, const platform::SimulatedMachine* loaded,
-                                         const Options& options, bool withItems) {
-    CCpuInfo cpu(machine, 0x100, options.clockOption);
-    auto identified = std::make_unique<Identification>(cpu);
-    profile::BuildProcessorProfile(machine, profile::ClassicNamingOf(identified->snapshot), identified->processor);
-    // Every logical processor. The system's processor count is known natively; a machine file gives
-    // it with its SET processors line.
-    identified->whole =
-        tools::IdentifyWholeMachine(machine, identified->processor, !loaded || loaded->Facts().processorsGiven);
-    if (withItems) {
-        tools::ReportContext context;
-        context.clockRecorded = !loaded || loaded->Facts().tscMhzGiven;
-        identified->items = QueryItems(cpu, options.remeasure, context);
-    }
-    return identified;
-}
-
-std::string ReportJson(const Identification& id) { return ReportJson(id.processor, id.whole, id.snapshot, id.items); }
-
 // Writes text to the file named path, or to standard output for "-".
 void WriteOutput(const std::string& path, const std::string& text) {
     if (path == "-") {
@@ -389,13 +206,13 @@ void WriteOutput(const std::string& path, const std::string& text) {
 }
 
 // The picture and the HTML page, where asked for.
-void WritePictures(const Options& options, const Identification& id, const std::string& title) {
+void WritePictures(const Options& options, const tools::Identification& id, const std::string& title) {
     if (!options.svgFile && !options.htmlFile) return;
     const std::string svg = tools::MachinePicture(id.processor, id.whole);
     if (options.svgFile) WriteOutput(*options.svgFile, svg);
     if (options.htmlFile)
         WriteOutput(*options.htmlFile,
-                    tools::HtmlReport(title, svg, ReportText(id.processor, id.whole, id.items, id.snapshot, options.all)));
+                    tools::HtmlReport(title, svg, tools::ReportText(id, options.all)));
 }
 
 // What a job hands the writer for one machine: its output, or why it has none.
@@ -409,7 +226,7 @@ struct MachineOutcome {
 // in the order named; a machine that does not load gets one line on standard error. Returns the exit
 // status: 2 when any machine failed, after all the others were written.
 int RunMachines(const std::vector<std::string>& paths, const Options& options, bool withItems,
-                const std::function<void(const std::string& file, const Identification&, MachineOutcome&)>& work,
+                const std::function<void(const std::string& file, const tools::Identification&, MachineOutcome&)>& work,
                 const std::function<void(const std::string& file, const MachineOutcome&)>& emit) {
     tools::MachinePaths machines(paths);
     bool failed = false;
@@ -422,7 +239,7 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
             }
             platform::SimulatedMachine machine;
             if (!platform::LoadMachineFile(path.path, machine, outcome.error)) return;
-            work(path.path, *Identify(machine, &machine, options, withItems), outcome);
+            work(path.path, *tools::Identify(machine, &machine, options.clockOption, options.remeasure, withItems), outcome);
         },
         [&](const tools::MachinePath& path, MachineOutcome& outcome) {
             if (!outcome.error.empty()) {
@@ -441,8 +258,8 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
 int RunJsonLines(const Options& options) {
     return RunMachines(
         options.machineFiles, options, true,
-        [](const std::string& file, const Identification& id, MachineOutcome& outcome) {
-            const std::string json = JsonOneLine(ReportJson(id));
+        [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
+            const std::string json = JsonOneLine(tools::ReportJson(id));
             outcome.output = "{\"file\": " + JsonString(file.c_str()) + ", " + json.substr(1) + "\n";
         },
         [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
@@ -453,7 +270,7 @@ int RunCsv(const Options& options) {
     std::fputs(tools::CsvHeader().c_str(), stdout);
     return RunMachines(
         options.machineFiles, options, false,
-        [](const std::string& file, const Identification& id, MachineOutcome& outcome) {
+        [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
             outcome.output = tools::CsvRow(file, id.processor, id.whole);
         },
         [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
@@ -464,7 +281,7 @@ int RunBaseline(const Options& options) {
     tools::Baseline baseline;
     const int status = RunMachines(
         options.baselineFiles, options, false,
-        [](const std::string&, const Identification& id, MachineOutcome& outcome) {
+        [](const std::string&, const tools::Identification& id, MachineOutcome& outcome) {
             outcome.baseline = tools::BaselineOf(id.processor);
         },
         [&](const std::string& file, const MachineOutcome& outcome) { baseline.Add(file, outcome.baseline); });
@@ -520,12 +337,12 @@ int main(int argc, char** argv) {
         return FinishOutput();
     }
 
-    const std::unique_ptr<Identification> id = Identify(*machine, fromFile ? &loaded : nullptr, options, true);
+    const std::unique_ptr<tools::Identification> id = tools::Identify(*machine, fromFile ? &loaded : nullptr, options.clockOption, options.remeasure, true);
     WritePictures(options, *id, fromFile ? options.machineFiles[0] : "this machine");
     // A picture written to standard output is all that goes there.
     const bool pictureOnStdout = options.svgFile == "-" || options.htmlFile == "-";
     if (!pictureOnStdout)
-        std::fputs((options.json ? ReportJson(*id) : ReportText(id->processor, id->whole, id->items, id->snapshot, options.all))
+        std::fputs((options.json ? tools::ReportJson(*id) : tools::ReportText(*id, options.all))
                        .c_str(),
                    stdout);
     return FinishOutput();
