@@ -33,24 +33,18 @@ std::string JsonString(const char* text) { return Quoted(text, true); }
 std::string TerminalString(const char* text) { return Quoted(text, false); }
 
 std::string JsonOneLine(const std::string& json) {
+    // A line feed never stands inside a string (JsonString escapes it), so every one is layout.
     std::string out;
     out.reserve(json.size());
-    bool inString = false;
-    for (size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            out += c;
-            if (c == '\\' && i + 1 < json.size()) {
-                out += json[++i];
-            } else if (c == '"') {
-                inString = false;
-            }
-        } else if (c == '\n' || c == '\r') {
-            while (i + 1 < json.size() && json[i + 1] == ' ') ++i;
-        } else {
-            inString = c == '"';
-            out += c;
-        }
+    size_t at = 0;
+    while (at < json.size()) {
+        size_t feed = json.find('\n', at);
+        if (feed == std::string::npos) feed = json.size();
+        size_t end = feed;
+        if (end > at && json[end - 1] == '\r') --end;
+        out.append(json, at, end - at);
+        at = feed + 1;
+        while (at < json.size() && json[at] == ' ') ++at;
     }
     return out;
 }

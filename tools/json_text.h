@@ -10,6 +10,7 @@ std::string JsonString(const char* text);
 // 0x7F up written as \xXX, so nothing a processor reports can move the cursor or change the colours.
 std::string TerminalString(const char* text);
 
-// JSON text on one line: every line break outside strings removed with the indentation after it (the
-// strings hold none: JsonString escapes them), so a multi-line document becomes one JSON Lines record.
+// JSON text on one line: every line break removed with the indentation after it, so a multi-line
+// document becomes one JSON Lines record. The JSON must hold no line break inside a string (JsonString
+// escapes them).
 std::string JsonOneLine(const std::string& json);
