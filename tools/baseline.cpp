@@ -145,25 +145,34 @@ std::vector<Baseline::Lack> Baseline::LevelsSomeLack() const {
 std::string Baseline::Text() const {
     constexpr size_t kWidth = 100;
     std::string out = "Fleet baseline - what every machine runs\n\n";
-    out += "  Machines                " + std::to_string(machines_.size()) + "\n";
-    out += "  x86-64 level            " + std::string(LevelName(CommonLevel())) + "\n";
-    for (profile::Compiler compiler : {profile::Compiler::Gcc, profile::Compiler::Clang})
-        out += std::string("  -march for ") + (compiler == profile::Compiler::Gcc ? "GCC     " : "clang   ") +
-               "    " + TargetText(CommonTarget(compiler), compiler) + "\n";
+    out += "  Machines             " + std::to_string(machines_.size()) + "\n";
+    out += "  x86-64 level         " + std::string(LevelName(CommonLevel())) + "\n";
+    out += "  -march for GCC       " + TargetText(CommonTarget(profile::Compiler::Gcc), profile::Compiler::Gcc) + "\n";
+    out += "  -march for clang     " + TargetText(CommonTarget(profile::Compiler::Clang), profile::Compiler::Clang) + "\n";
     out += "\nFeatures every machine has\n" + Wrapped(FeatureNames(CommonFeatures()), "  ", kWidth);
-    const std::vector<Lack> levels = LevelsSomeLack();
-    const std::vector<Lack> features = FeaturesSomeLack();
     out += "\nLevels some machines lack\n";
+    const std::vector<Lack> levels = LevelsSomeLack();
     if (levels.empty()) out += "  (none)\n";
     for (const Lack& lack : levels) {
-        out += "  " + lack.what + " - lacking on " + std::to_string(lack.lacking.size()) + ":\n";
+        out += "  " + lack.what + ", lacking on " + std::to_string(lack.lacking.size()) + ":\n";
         for (const std::string& name : lack.lacking) out += "    " + TerminalText(name) + "\n";
     }
-    out += "\nFeatures some machines lack\n";
+    // Features that the same machines lack go together, in the order their first feature comes.
+    out += "\nFeatures some machines lack, by the machines that lack them\n";
+    const std::vector<Lack> features = FeaturesSomeLack();
     if (features.empty()) out += "  (none)\n";
-    for (const Lack& lack : features) {
-        out += "  " + lack.what + " - lacking on " + std::to_string(lack.lacking.size()) + ":\n";
-        for (const std::string& name : lack.lacking) out += "    " + TerminalText(name) + "\n";
+    std::vector<bool> shown(features.size(), false);
+    for (size_t f = 0; f < features.size(); ++f) {
+        if (shown[f]) continue;
+        std::vector<std::string> names;
+        for (size_t g = f; g < features.size(); ++g) {
+            if (shown[g] || features[g].lacking != features[f].lacking) continue;
+            shown[g] = true;
+            names.push_back(features[g].what);
+        }
+        out += "  lacking on " + std::to_string(features[f].lacking.size()) + ":\n";
+        for (const std::string& name : features[f].lacking) out += "    " + TerminalText(name) + "\n";
+        out += Wrapped(names, "      ", kWidth);
     }
     return out;
 }
