@@ -63,6 +63,9 @@ std::string Usage() {
                "usage: cpureport [--machine FILE] [--json] [--all] [--no-remeasure] [--clock-option N]\n"
                "       cpureport [--machine FILE] --leaves [--json]\n"
                "       cpureport [--machine FILE] --save FILE\n"
+               "       cpureport --machine FILE... --jsonl | --csv [--jobs N]\n"
+               "       cpureport --baseline FILE... [--json] [--jobs N]\n"
+               "       cpureport [--machine FILE] [--svg OUT] [--html OUT]\n"
                "       cpureport --help | --version\n"
                "Reports everything the cputype library knows about this processor, or about the machine that a\n"
                "machine file or CPUID dump describes, in two sections that answer separately:\n"
@@ -88,12 +91,33 @@ std::string Usage() {
                "                     An existing FILE is replaced, not rewritten in place: a new file with the\n"
                "                     old one's mode (and owner, where allowed) takes its name; other hard links\n"
                "                     keep the old content\n"
+               "  --machine FILE...  several machines (with --jsonl or --csv): files, and folders searched for\n"
+               "                     machine files in sorted order (a folder of pu0, pu1, ... files is one\n"
+               "                     machine; README*, COPYING*, LICENSE*, hidden names and .json .jsonl .xml\n"
+               "                     .md .csv .env .svg .html files are passed over). Identified in parallel,\n"
+               "                     written in the order named; a file that does not load gets one line on\n"
+               "                     standard error and the exit status is 2 once all others are written.\n"
+               "                     Example: cpureport --machine hosts/ --csv > fleet.csv\n"
+               "  --jsonl            one JSON object per machine and line: \"file\" first, then the keys of --json\n"
+               "  --csv              one row per machine after a header row (RFC 4180): file, vendor, brand,\n"
+               "                     microarchitecture, codename, packages, cores, threads, l2_kib,\n"
+               "                     l2_total_kib, l3_kib, l3_total_kib, isa_level, hypervisor\n"
+               "  --baseline FILE... what the machines have in common: the features all have, the highest\n"
+               "                     x86-64 level and -march of GCC and clang that all run, and who lacks each\n"
+               "                     other level and feature (with --json: one JSON object).\n"
+               "                     Example: cpureport --baseline hosts/\n"
+               "  --jobs N           threads for several machines (default: one per logical processor)\n"
+               "  --svg OUT          also write the picture of the machine to OUT as SVG (- : standard output,\n"
+               "                     instead of the report): packages, dies, caches, cores and threads.\n"
+               "                     Example: cpureport --machine dump-folder --svg machine.svg\n"
+               "  --html OUT         also write one HTML page with the picture beside the report (- as above)\n"
                "  --clock-option N   how the detection measures the core clock (default 0):\n") +
            tools::ClockOptionHelp("                       ") +
            "  --help             this text\n"
            "  --version          the version\n"
            "\n"
-           "Exit status: 0 done, 1 standard output could not be written, 2 bad option or unreadable machine file.\n";
+           "Exit status: 0 done, 1 standard output could not be written, 2 bad option or unreadable machine file\n"
+           "(with several machines: any of them).\n";
 }
 
 // Messages quote paths and the contents of files: escaped, so that they stay one line of plain text.
