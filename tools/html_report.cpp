@@ -34,6 +34,7 @@ std::string HtmlReport(const std::string& title, const std::string& svg, const s
     std::string out =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>cpureport: " + XmlText(title) +
         "</title>\n<style>\nbody { font-family: sans-serif; margin: 16px; color: #1a1a1a; background: #fff; }\n"
+        "h1 { font-size: 18px; }\n"
         "main { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }\n"
         "figure { margin: 0; flex: 0 1 auto; max-width: 100%; overflow: auto; }\n"
         "figure svg { max-width: 100%; height: auto; }\n"
