@@ -39,18 +39,7 @@ void CacheColumns(const profile::ProcessorProfile& p, const WholeMachine& whole,
 }  // namespace
 
 std::string CsvField(const std::string& text) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string plain;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            plain += "\\x";
-            plain += kDigits[byte >> 4];
-            plain += kDigits[byte & 0xF];
-        } else {
-            plain += c;
-        }
-    }
+    const std::string plain = EscapedBytes(text, ByteEscapes{false, false, false});
     if (plain.find_first_of(",\"") == std::string::npos) return plain;
     std::string out = "\"";
     for (const char c : plain) {

@@ -1,27 +1,19 @@
 #include "tools/html_report.h"
 
+#include "tools/terminal_text.h"
+
 namespace tools {
 
 std::string XmlText(const std::string& text) {
-    static const char kDigits[] = "0123456789abcdef";
     std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (const char c : EscapedBytes(text, ByteEscapes{true, false, true})) {
         switch (c) {
             case '&': out += "&amp;"; break;
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
             case '\'': out += "&#39;"; break;
-            default:
-                if ((byte < 0x20 && c != '\n') || byte >= 0x7F) {
-                    out += "\\x";
-                    out += kDigits[byte >> 4];
-                    out += kDigits[byte & 0xF];
-                } else {
-                    out += c;
-                }
+            default: out += c;
         }
     }
     return out;
