@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -100,7 +101,16 @@ struct Loader {
     bool headersBeginBlocks = true;  // false in a file of one processor's leaves
     uint32_t processor = 0;
     bool blockHasLeaves = false;
-    std::map<uint32_t, uint32_t> nextSubleaf;
+    // Each leaf of the processor so far with its next sub-leaf, in the order first seen: a processor
+    // lists a few dozen leaves, so a search from the latest (the leaf repeated, as a rule) beats a tree.
+    std::vector<std::pair<uint32_t, uint32_t>> nextSubleaf;
+
+    uint32_t NextSubleaf(uint32_t leaf) {
+        for (auto it = nextSubleaf.rbegin(); it != nextSubleaf.rend(); ++it)
+            if (it->first == leaf) return it->second++;
+        nextSubleaf.push_back({leaf, 1});
+        return 0;
+    }
 
     bool Fail(const std::string& message) {
         error = name + ":" + std::to_string(lineNumber) + ": " + message;
@@ -164,7 +174,7 @@ struct Loader {
             if (!cursor.Take(']')) return Fail("unterminated sub-leaf in CPUID line");
             subleaf = static_cast<uint32_t>(value);
         } else {
-            subleaf = nextSubleaf[static_cast<uint32_t>(leaf)]++;
+            subleaf = NextSubleaf(static_cast<uint32_t>(leaf));
         }
         // Whatever follows the registers and the sub-leaf is a note of the dump.
         AddLeaf(static_cast<uint32_t>(leaf), subleaf, regs);
