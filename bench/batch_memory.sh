@@ -5,7 +5,7 @@
 # machines written, the wall time and the peak resident memory (GNU time, Debian package `time`).
 #
 #   bench/batch_memory.sh [CPUREPORT [FILES [JOBS]]]
-# Defaults: build-bench/cpureport, 100000, one job per logical processor.
+# Defaults: build-bench/cpureport, 100000, one job per logical processor. Needs python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 report=${1:-$root/build-bench/cpureport}
@@ -19,11 +19,16 @@ collection=$(mktemp -d)
 trap 'rm -rf "$collection"' EXIT
 mapfile -t dumps < <(find "$root/tests/machines" "$root"/../shared/dumps* -type f \( -name '*.test' -o -name '*.txt' \) 2>/dev/null | sort)
 [ ${#dumps[@]} -gt 0 ] || { echo "batch_memory: no dumps found" >&2; exit 2; }
-for ((i = 0; i < count; i++)); do
-  source=${dumps[i % ${#dumps[@]}]}
-  printf -v name 'machine-%06d.txt' "$i"
-  ln "$source" "$collection/$name" 2>/dev/null || cp "$source" "$collection/$name"
-done
+printf '%s\n' "${dumps[@]}" | python3 -c '
+import os, shutil, sys
+dumps, folder, count = sys.stdin.read().split("\n")[:-1], sys.argv[1], int(sys.argv[2])
+for i in range(count):
+    source, name = dumps[i % len(dumps)], os.path.join(folder, "machine-%06d.txt" % i)
+    try:
+        os.link(source, name)
+    except OSError:
+        shutil.copyfile(source, name)
+' "$collection" "$count"
 measure=$(mktemp)
 "$gnu_time" -f '%e %M' -o "$measure" "$report" --machine "$collection" --jsonl ${jobs:+--jobs "$jobs"} 2>/dev/null |
   wc -l >"$measure.lines" || true
