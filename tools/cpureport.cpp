@@ -11,6 +11,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/profile/classic_naming.h"
@@ -291,6 +295,10 @@ int RunJsonLines(const Options& options) {
 
 // --csv: the header row, then one row per machine.
 int RunCsv(const Options& options) {
+#ifdef _WIN32
+    // The records end in CR LF themselves: the C library must not put another CR before each LF.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     std::fputs(tools::CsvHeader().c_str(), stdout);
     return RunMachines(
         options.machineFiles, options, false,
