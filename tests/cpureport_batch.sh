@@ -79,14 +79,14 @@ ok = (b['machines'] == 2 and b['isa_level'] == 'x86-64-v3' and b['march'] == {'g
       and b['levels_some_lack'] == [{'level': 'x86-64-v4', 'lacking': [sys.argv[2]]}])
 if not ok: print('FAIL: --baseline', json.dumps(b)[:400]); sys.exit(1)
 PY
-run_report --baseline "$haswell" "$zen4" | grep -q '^  x86-64 level *x86-64-v3$' || { echo "FAIL: --baseline text"; fail=1; }
+run_report --baseline "$haswell" "$zen4" | tr -d '\r' | grep -q '^  x86-64 level *x86-64-v3$' || { echo "FAIL: --baseline text"; fail=1; }
 
 # The picture, and the page with the report beside it.
 rpl=$machines/topology/Intel-RaptorLake-Corei7-1370P
 run_report --machine "$rpl" --svg "$work/m.svg" --html "$work/m.html" >"$work/report.txt" ||
   { echo "FAIL: --svg/--html"; fail=1; }
-grep -q '^Processor profile' "$work/report.txt" || { echo "FAIL: the report is missing beside --svg"; fail=1; }
-run_report --machine "$rpl" --svg - | cmp -s - "$work/m.svg" || { echo "FAIL: --svg - differs from the file"; fail=1; }
+tr -d '\r' <"$work/report.txt" | grep -q '^Processor profile' || { echo "FAIL: the report is missing beside --svg"; fail=1; }
+run_report --machine "$rpl" --svg - >"$work/out.svg" && cmp -s "$work/out.svg" "$work/m.svg" || { echo "FAIL: --svg - differs from the file"; fail=1; }
 python3 - "$work/m.svg" "$work/m.html" <<'PY' || fail=1
 import sys, xml.etree.ElementTree as ET
 root = ET.parse(sys.argv[1]).getroot()

@@ -223,9 +223,18 @@ Options ParseOptions(int argc, char** argv) {
     return options;
 }
 
-// Writes text to the file named path, or to standard output for "-".
+// On Windows, standard output as the bytes written (no CR put before each LF); elsewhere it is so.
+void BinaryStandardOutput() {
+#ifdef _WIN32
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+}
+
+// Writes text to the file named path, or to standard output for "-": the same bytes either way.
 void WriteOutput(const std::string& path, const std::string& text) {
     if (path == "-") {
+        BinaryStandardOutput();
         std::fputs(text.c_str(), stdout);
         return;
     }
@@ -295,10 +304,8 @@ int RunJsonLines(const Options& options) {
 
 // --csv: the header row, then one row per machine.
 int RunCsv(const Options& options) {
-#ifdef _WIN32
     // The records end in CR LF themselves: the C library must not put another CR before each LF.
-    _setmode(_fileno(stdout), _O_BINARY);
-#endif
+    BinaryStandardOutput();
     std::fputs(tools::CsvHeader().c_str(), stdout);
     return RunMachines(
         options.machineFiles, options, false,
