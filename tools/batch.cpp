@@ -153,9 +153,10 @@ unsigned AvailableProcessors() {
     return count == 0 ? 1u : static_cast<unsigned>(std::min<size_t>(count, 1024));
 }
 
-// Enough results in flight that no job waits for the writer while one slow machine (a large folder
-// machine) is being identified.
-size_t SlotCount(unsigned jobs) { return 4 * static_cast<size_t>(std::max(jobs, 1u)); }
+// Enough results in flight that the other jobs need not wait while one slow machine is identified: a
+// machine of a few hundred logical processors takes as long as 50 dump files. A result is one
+// machine's line (about 12 KiB of JSON), so a job's slots hold under 1 MiB.
+size_t SlotCount(unsigned jobs) { return 64 * static_cast<size_t>(std::max(jobs, 1u)); }
 
 void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(size_t slot, const MachinePath&)>& work,
                 const std::function<void(size_t slot, const MachinePath&)>& emit) {
