@@ -340,7 +340,9 @@ int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
     if (options.jobs == 0) options.jobs = tools::AvailableProcessors();
 
-    // Many machines: each identified on its own, on every processor.
+    // Many machines: each identified on its own, on every processor; their lines written in large blocks
+    // (a line on standard error flushes what came before it, so the two stay in order).
+    if (!options.baselineFiles.empty() || options.jsonl || options.csv) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     if (!options.baselineFiles.empty()) return RunBaseline(options);
     if (options.jsonl) return RunJsonLines(options);
     if (options.csv) return RunCsv(options);
