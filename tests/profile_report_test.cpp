@@ -109,7 +109,9 @@ TEST(ProfileReport, TextsAreEscaped) {
     p.underHypervisor = true;  // no name known
     const std::string json = ProfileJson(p, 0);
     EXPECT_EQ("\"A \\\"quoted\\\" \\\\ brand\\u0001\\u00E9\"", ValueOf(json, "brand"));
-    EXPECT_EQ("\"unidentified\"", ValueOf(json, "hypervisor"));
+    EXPECT_EQ("{\"vendor\": null, \"signature\": null, \"version\": null, \"features\": [], \"tsc_khz\": null, "
+              "\"bus_khz\": null}",
+              ValueOf(json, "hypervisor"));
 }
 
 // Texts from a dump reach the terminal escaped: no escape sequence, carriage return or line feed of

@@ -24,10 +24,10 @@ using L = TargetLine;
 constexpr auto F = FeaturesNamed;
 constexpr FeatureSet kNone{};
 
-constexpr FeatureSet kP5 = F({"fpu", "vme", "de", "pse", "tsc", "msr", "mce", "cx8", "apic", "mmx"});
+constexpr FeatureSet kP5 = F({"fpu", "vme", "de", "pse", "tsc", "msr", "mce", "cx8", "apic"});
 constexpr FeatureSet kP6 =
-    kP5 | F({"sep", "mtrr", "pge", "mca", "cmov", "pat", "pse36", "pae", "fxsr", "sse"});
-constexpr FeatureSet kK7 = kP5 | F({"sep", "mtrr", "pge", "mca", "cmov", "pat", "pse36", "fxsr", "sse", "3dnow",
+    kP5 | F({"mmx", "sep", "mtrr", "pge", "mca", "cmov", "pat", "pse36", "pae", "fxsr", "sse"});
+constexpr FeatureSet kK7 = kP5 | F({"mmx", "sep", "mtrr", "pge", "mca", "cmov", "pat", "pse36", "fxsr", "sse", "3dnow",
                                     "3dnowext", "mmxext"});
 constexpr FeatureSet kC3 = F({"fpu", "de", "tsc", "msr", "cx8", "mtrr", "pge", "cmov", "mmx", "fxsr", "sse", "3dnow"});
 // VIA's Eden X4 is an Isaiah with the Zhaoxin parts' instructions.
@@ -40,7 +40,7 @@ constexpr FeatureSet kIsaiahLater =
 // guest with long mode is not taken for a Yonah).
 constexpr GenerationRow kGenerations[] = {
     // Intel big cores.
-    {L::IntelCore, "P5", "", nullptr, kP5, F({"tsc", "cx8"}), {"P5"}},
+    {L::IntelCore, "P5", "", nullptr, kP5 | F({"mmx"}), F({"tsc", "cx8"}), {"P5"}},
     {L::IntelCore, "P6", "", nullptr, kP6, F({"cmov"}), {"P6"}},
     {L::IntelCore, "Pentium M", "", nullptr, kP6 | F({"sse2"}), F({"sse2"}), {"Pentium M"}},
     {L::IntelCore, "Enhanced Pentium M", "Yonah", nullptr, kP6 | F({"sse2", "pni"}), F({"pni"}),
@@ -100,8 +100,8 @@ constexpr GenerationRow kGenerations[] = {
 
     // AMD (and Hygon, whose Dhyana is a Zen).
     {L::Amd, "K5", "", nullptr, kP5, kNone, {"K5"}},
-    {L::Amd, "K6", "", nullptr, kP5 | F({"3dnow"}), F({"mmx"}), {"K6"}},
-    {L::Amd, "K7", "", nullptr, kK7, F({"3dnowext"}), {"K7"}},
+    {L::Amd, "K6", "", nullptr, kP5 | F({"mmx", "3dnow", "3dnowext", "pge"}), F({"mmx"}), {"K6"}},
+    {L::Amd, "K7", "", nullptr, kK7, F({"cmov"}), {"K7"}},
     {L::Amd, "K8", "", "k8-sse3", kK7, F({"lm"}), {"K8"}},
     {L::Amd, "K10", "", "amdfam10", kK7, F({"sse4a"}), {"K10"}},
     {L::Amd, "Bobcat", "", "btver1", kK7, F({"ssse3"}), {"Bobcat"}},
@@ -132,11 +132,27 @@ bool Lists(const GenerationRow& row, const char* name) {
     return false;
 }
 
+}  // namespace
+
+FeatureSet FeaturesOf(const GenerationRow& row) {
+    const CompilerTarget* target = row.target ? FindCompilerTarget(row.target) : nullptr;
+    return target ? target->required | row.more : row.more;
+}
+
+namespace {
+
+// The foundation no hypervisor hides (a 64-bit guest needs all of it): a processor that lacks a part
+// of it that a generation has is not that generation's guest, whatever else its registers hold (some
+// old processors answer leaf 1 ECX with noise).
+constexpr FeatureSet kFoundation = F({"fpu", "tsc", "cx8", "cmov", "mmx", "fxsr", "sse", "sse2"});
+
 // The newest row of the line whose defining features the processor reports.
 const GenerationRow* NewestReported(TargetLine line, const FeatureSet& reported) {
     for (size_t i = std::size(kGenerations); i-- > 0;) {
         const GenerationRow& row = kGenerations[i];
-        if (row.line == line && !row.defining.Empty() && reported.HasAll(row.defining)) return &row;
+        if (row.line == line && !row.defining.Empty() && reported.HasAll(row.defining) &&
+            reported.HasAll(FeaturesOf(row) & kFoundation))
+            return &row;
     }
     return nullptr;
 }
@@ -144,11 +160,6 @@ const GenerationRow* NewestReported(TargetLine line, const FeatureSet& reported)
 }  // namespace
 
 Rows<GenerationRow> Generations() { return kGenerations; }
-
-FeatureSet FeaturesOf(const GenerationRow& row) {
-    const CompilerTarget* target = row.target ? FindCompilerTarget(row.target) : nullptr;
-    return target ? target->required | row.more : row.more;
-}
 
 const GenerationRow* GenerationNamed(const char* microarchitecture, const char* codeName) {
     for (const GenerationRow& row : kGenerations)

@@ -83,7 +83,7 @@ public:
             if (collectFlags_ && field.value != 0) AddFeature(field.row->name);
             return;
         }
-        for (Number& number : numbers_)
+        for (NamedValue& number : numbers_)
             if (std::strcmp(number.name, field.row->name) == 0) number.value = field.value;
     }
 
@@ -95,7 +95,7 @@ public:
     }
 
     uint64_t Value(const char* name) const {
-        for (const Number& number : numbers_)
+        for (const NamedValue& number : numbers_)
             if (std::strcmp(number.name, name) == 0) return number.value;
         return 0;
     }
@@ -107,14 +107,14 @@ private:
         if (out_.featureCount < kMaxHypervisorFeatures) out_.features[out_.featureCount++] = name;
     }
 
-    struct Number {
+    struct NamedValue {
         const char* name;
         uint64_t value;
     };
     const CpuidView& cpuid_;
     HypervisorLeaves& out_;
     bool collectFlags_ = false;
-    Number numbers_[5] = {{"major", 0}, {"minor", 0}, {"build", 0}, {"tsc_khz", 0}, {"apic_bus_khz", 0}};
+    NamedValue numbers_[5] = {{"major", 0}, {"minor", 0}, {"build", 0}, {"tsc_khz", 0}, {"apic_bus_khz", 0}};
 };
 
 uint32_t Clamped(uint64_t value) { return value > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<uint32_t>(value); }
