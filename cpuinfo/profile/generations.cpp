@@ -190,9 +190,6 @@ GenerationAnswer ImplyGeneration(Vendor vendor, const char* microarchitecture, c
 }
 
 void ReadImpliedGeneration(const Signature& signature, bool ownSignature, ProcessorProfile& out) {
-    // The x86 emulation layers on other architectures present this brand (with an old signature).
-    static constexpr char kEmulatedBrand[] = "Virtual CPU";
-    if (std::strncmp(out.brand, kEmulatedBrand, sizeof kEmulatedBrand - 1) == 0) out.emulated = true;
     // The machine's own model number: its names stand.
     if (ownSignature && !out.emulated) return;
 

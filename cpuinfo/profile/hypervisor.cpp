@@ -145,6 +145,10 @@ const HypervisorId* FindHypervisor(const platform::CpuidRegs& rangeBase) {
 }
 
 void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out) {
+    // The x86 emulation layers on other architectures present this brand (with an old signature), with
+    // or without the hypervisor flag.
+    static constexpr char kEmulatedBrand[] = "Virtual CPU";
+    out.emulated = std::strncmp(out.brand, kEmulatedBrand, sizeof kEmulatedBrand - 1) == 0;
     out.underHypervisor = cpuid.MaxBasic() >= 1 && (cpuid.Leaf(1).ecx >> 31) != 0;
     if (!out.underHypervisor || !cpuid.Has(kFirstRange)) return;
 
@@ -182,8 +186,10 @@ void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out) {
     leavesOut.signature[length] = '\0';
     if (named->id) {
         CopyText(out.hypervisor, named->id->name);
-        out.emulated = named->id->role == kEmulator;
-        if (out.emulated) CopyText(out.emulator, named->id->name);
+        if (named->id->role == kEmulator) {
+            out.emulated = true;
+            CopyText(out.emulator, named->id->name);
+        }
     }
 
     LeafFacts facts(cpuid, leavesOut);

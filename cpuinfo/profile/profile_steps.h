@@ -50,7 +50,8 @@ bool DecodeDeterministic(const platform::CpuidRegs& regs, Cache& cache);
 void ReadStatedClocks(const CpuidView& cpuid, ProcessorProfile& out);
 
 // The hypervisor flag of leaf 1, the signatures of the hypervisor ranges and what the named
-// hypervisor's leaves state; an emulator's signature marks the processor emulated.
+// hypervisor's leaves state; an emulator's signature or brand marks the processor emulated. Needs the
+// identity step's brand.
 void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out);
 
 // The register state the operating system enabled, the x86-64 level and the compilers' best targets,
