@@ -125,18 +125,33 @@ constexpr GenerationRow kGenerations[] = {
     {L::Centaur, "Yongfeng", "", "yongfeng", kC3 | kIsaiahLater, F({"sha_ni", "fma"}), {"Yongfeng"}},
 };
 
+// The first characters compared before the rest: most names differ there.
 bool Lists(const GenerationRow& row, const char* name) {
     if (!name || !name[0]) return false;
     for (const char* listed : row.names)
-        if (listed && std::strcmp(listed, name) == 0) return true;
+        if (listed && listed[0] == name[0] && std::strcmp(listed, name) == 0) return true;
     return false;
 }
+
+constexpr size_t kGenerationCount = std::size(kGenerations);
+
+// Each row's features, worked out once: its target's are found by name in the compiler table.
+struct AllFeatures {
+    FeatureSet rows[kGenerationCount];
+    AllFeatures() {
+        for (size_t i = 0; i < kGenerationCount; ++i) {
+            const CompilerTarget* target = kGenerations[i].target ? FindCompilerTarget(kGenerations[i].target) : nullptr;
+            rows[i] = target ? target->required | kGenerations[i].more : kGenerations[i].more;
+        }
+    }
+};
 
 }  // namespace
 
 FeatureSet FeaturesOf(const GenerationRow& row) {
-    const CompilerTarget* target = row.target ? FindCompilerTarget(row.target) : nullptr;
-    return target ? target->required | row.more : row.more;
+    static const AllFeatures kAll;  // initialised once, on first use, by any thread
+    const size_t index = static_cast<size_t>(&row - kGenerations);
+    return index < kGenerationCount ? kAll.rows[index] : FeatureSet();
 }
 
 namespace {
@@ -148,7 +163,7 @@ constexpr FeatureSet kFoundation = F({"fpu", "tsc", "cx8", "cmov", "mmx", "fxsr"
 
 // The newest row of the line whose defining features the processor reports.
 const GenerationRow* NewestReported(TargetLine line, const FeatureSet& reported) {
-    for (size_t i = std::size(kGenerations); i-- > 0;) {
+    for (size_t i = kGenerationCount; i-- > 0;) {
         const GenerationRow& row = kGenerations[i];
         if (row.line == line && !row.defining.Empty() && reported.HasAll(row.defining) &&
             reported.HasAll(FeaturesOf(row) & kFoundation))
@@ -162,11 +177,12 @@ const GenerationRow* NewestReported(TargetLine line, const FeatureSet& reported)
 Rows<GenerationRow> Generations() { return kGenerations; }
 
 const GenerationRow* GenerationNamed(const char* microarchitecture, const char* codeName) {
-    for (const GenerationRow& row : kGenerations)
+    const GenerationRow* byMicroarchitecture = nullptr;
+    for (const GenerationRow& row : kGenerations) {
         if (Lists(row, codeName)) return &row;
-    for (const GenerationRow& row : kGenerations)
-        if (Lists(row, microarchitecture)) return &row;
-    return nullptr;
+        if (!byMicroarchitecture && Lists(row, microarchitecture)) byMicroarchitecture = &row;
+    }
+    return byMicroarchitecture;
 }
 
 GenerationAnswer ImplyGeneration(Vendor vendor, const char* microarchitecture, const char* codeName,

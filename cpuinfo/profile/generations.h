@@ -34,7 +34,7 @@ struct GenerationRow {
 // The table: each line in generation order.
 Rows<GenerationRow> Generations();
 
-// Every feature the generation has.
+// Every feature the generation has (row: one of the table's rows).
 FeatureSet FeaturesOf(const GenerationRow& row);
 
 // The row of the processors the model tables name so: the first row listing the code name, else the

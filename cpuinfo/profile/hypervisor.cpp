@@ -103,7 +103,7 @@ public:
 private:
     void AddFeature(const char* name) {
         for (size_t i = 0; i < out_.featureCount; ++i)
-            if (std::strcmp(out_.features[i], name) == 0) return;
+            if (out_.features[i][0] == name[0] && std::strcmp(out_.features[i], name) == 0) return;
         if (out_.featureCount < kMaxHypervisorFeatures) out_.features[out_.featureCount++] = name;
     }
 
@@ -153,10 +153,12 @@ void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out) {
     if (!out.underHypervisor || !cpuid.Has(kFirstRange)) return;
 
     // The first range is there even without a stated highest leaf (then it has 0x40000001); later ones
-    // only with a highest leaf within the range and a signature the table knows.
+    // only with a highest leaf within the range and a signature the table knows, and they are looked for
+    // only behind Hyper-V's interface, which hypervisors present first for Windows guests.
     Range ranges[kRanges];
     size_t count = 0;
     for (uint32_t r = 0; r < kRanges; ++r) {
+        if (r == 1 && !(ranges[0].id && ranges[0].id->api == I::HyperV)) break;
         Range range;
         range.base = kFirstRange + r * kRangeLeaves;
         range.regs = cpuid.Raw(range.base);
@@ -167,15 +169,14 @@ void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out) {
         ranges[count++] = range;
     }
 
-    // The hypervisor is the one the first range names, unless that one presents another's interface
-    // and a later range names the hypervisor itself (KVM or Xen behind Hyper-V's interface).
+    // The hypervisor is the one the first range names, unless a later range names the hypervisor itself
+    // (KVM or Xen behind Hyper-V's interface).
     const Range* named = &ranges[0];
-    if (named->id && named->id->api == I::HyperV)
-        for (size_t i = 1; i < count; ++i)
-            if (ranges[i].id->api != I::HyperV) {
-                named = &ranges[i];
-                break;
-            }
+    for (size_t i = 1; i < count; ++i)
+        if (ranges[i].id->api != I::HyperV) {
+            named = &ranges[i];
+            break;
+        }
 
     HypervisorLeaves& leavesOut = out.hypervisorLeaves;
     char signature[13];
