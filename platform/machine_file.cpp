@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -23,6 +24,15 @@ constexpr size_t kMaxFileSize = 16 * 1024 * 1024;
 constexpr uint32_t kMaxProcessors = 8192;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The value of a hexadecimal digit, or -1 for any other character (the C library's classification
+// is a call per character, and the loader reads every digit of every register).
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
 
 // Text of the file quoted in a message, cut so that a message stays one short line.
 std::string Shown(const std::string& text) {
@@ -53,16 +63,11 @@ public:
     bool Hex(uint64_t& value, size_t maxDigits, size_t minDigits = 1) {
         size_t start = pos_;
         value = 0;
-        while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_])) &&
-               pos_ - start < maxDigits) {
-            char c = text_[pos_++];
-            value = value * 16 + static_cast<uint64_t>(std::isdigit(static_cast<unsigned char>(c))
-                                                           ? c - '0'
-                                                           : std::tolower(static_cast<unsigned char>(c)) - 'a' + 10);
-        }
+        while (pos_ < text_.size() && HexDigit(text_[pos_]) >= 0 && pos_ - start < maxDigits)
+            value = value * 16 + static_cast<uint64_t>(HexDigit(text_[pos_++]));
         if (pos_ - start < minDigits) return false;
         // More digits than a register holds is malformed, not cut.
-        return pos_ >= text_.size() || !std::isxdigit(static_cast<unsigned char>(text_[pos_]));
+        return pos_ >= text_.size() || HexDigit(text_[pos_]) < 0;
     }
     bool Decimal(uint64_t& value) {
         size_t start = pos_;
@@ -96,7 +101,16 @@ struct Loader {
     bool headersBeginBlocks = true;  // false in a file of one processor's leaves
     uint32_t processor = 0;
     bool blockHasLeaves = false;
-    std::map<uint32_t, uint32_t> nextSubleaf;
+    // Each leaf of the processor so far with its next sub-leaf, in the order first seen: a processor
+    // lists a few dozen leaves, so a search from the latest (the leaf repeated, as a rule) beats a tree.
+    std::vector<std::pair<uint32_t, uint32_t>> nextSubleaf;
+
+    uint32_t NextSubleaf(uint32_t leaf) {
+        for (auto it = nextSubleaf.rbegin(); it != nextSubleaf.rend(); ++it)
+            if (it->first == leaf) return it->second++;
+        nextSubleaf.push_back({leaf, 1});
+        return 0;
+    }
 
     bool Fail(const std::string& message) {
         error = name + ":" + std::to_string(lineNumber) + ": " + message;
@@ -160,7 +174,7 @@ struct Loader {
             if (!cursor.Take(']')) return Fail("unterminated sub-leaf in CPUID line");
             subleaf = static_cast<uint32_t>(value);
         } else {
-            subleaf = nextSubleaf[static_cast<uint32_t>(leaf)]++;
+            subleaf = NextSubleaf(static_cast<uint32_t>(leaf));
         }
         // Whatever follows the registers and the sub-leaf is a note of the dump.
         AddLeaf(static_cast<uint32_t>(leaf), subleaf, regs);
@@ -401,7 +415,7 @@ struct Loader {
         if (std::isdigit(static_cast<unsigned char>(line[start]))) return true;
         size_t end = start;
         while (end < line.size() && !IsBlank(line[end]) && line[end] != ':') {
-            if (!std::isxdigit(static_cast<unsigned char>(line[end]))) return false;
+            if (HexDigit(line[end]) < 0) return false;
             ++end;
         }
         return true;
@@ -418,7 +432,7 @@ struct Loader {
         return dashes >= 10;
     }
 
-    bool Line(std::string line) {
+    bool Line(std::string& line) {
         size_t start = 0;
         while (start < line.size() && IsBlank(line[start])) ++start;
         line.erase(0, start);
@@ -453,7 +467,7 @@ struct Loader {
         }
         Cursor hex(line);
         if (hex.TakeWord("0x") && line.find(": eax=") != std::string::npos) return HexLeafLine(hex);
-        if (std::isxdigit(static_cast<unsigned char>(line[0])) && line.find("=>") != std::string::npos) {
+        if (HexDigit(line[0]) >= 0 && line.find("=>") != std::string::npos) {
             Cursor io(line);
             return InputOutputLine(io);
         }
@@ -467,9 +481,13 @@ bool ParseInto(const std::string& text, const std::string& name, SimulatedMachin
     Loader loader(name, machine, error);
     loader.base = base;
     loader.headersBeginBlocks = headersBeginBlocks;
-    std::istringstream lines(text);
     std::string line;
-    while (std::getline(lines, line)) {
+    for (size_t at = 0; at < text.size();) {
+        // One line without its line feed, into a buffer that keeps its capacity from line to line.
+        const size_t feed = text.find('\n', at);
+        const size_t end = feed == std::string::npos ? text.size() : feed;
+        line.assign(text, at, end - at);
+        at = end + 1;
         ++loader.lineNumber;
         // A UTF-8 byte-order mark before the first line is not part of it.
         if (loader.lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);

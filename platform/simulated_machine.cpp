@@ -50,6 +50,7 @@ bool SimulatedMachine::HasMsr(uint32_t index) const { return msrs_.count(index) 
 
 void SimulatedMachine::BeginDetection() {
     t_ = kClockStart;
+    afterTickRead_ = kNoTickRead;
     msrReadCount_ = 0;
 }
 
@@ -71,6 +72,7 @@ CpuidRegs SimulatedMachine::Cpuid(uint32_t leaf, uint32_t subleaf) {
 }
 
 uint64_t SimulatedMachine::ReadTsc() {
+    afterTickRead_ = kNoTickRead;  // the time-stamp counter reads the clock: no busy wait skips past it
     double cycles = static_cast<double>(t_) * facts_.tscMhz;
     if (!(cycles > 0.0)) return 0;
     if (cycles >= 18446744073709551615.0) return UINT64_MAX;
@@ -116,9 +118,18 @@ uint32_t SimulatedMachine::TimeGetTime() {
     return value;
 }
 
+// A busy wait on the tick count reads it back to back, with nothing else reading the clock in between,
+// and sees one value until the next millisecond. Once kSpinReads reads came in a row (more than any
+// code makes but a busy wait: a timed wait reads the count twice and then yields), a read within a
+// millisecond skips to its last microsecond: the wait sees the same values in the same order and ends
+// at the same time as reading every microsecond would, in 2 turns a millisecond instead of 1,000 (a
+// second's warm-up on a replayed machine took milliseconds of real time).
 uint32_t SimulatedMachine::GetTickCount() {
+    tickReadsInRow_ = t_ == afterTickRead_ ? tickReadsInRow_ + 1 : 1;
+    if (tickReadsInRow_ >= kSpinReads && t_ % 1000 != 0) t_ = t_ / 1000 * 1000 + 999;
     uint32_t value = Milliseconds();
     ++t_;
+    afterTickRead_ = t_;
     return value;
 }
 

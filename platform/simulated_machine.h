@@ -160,6 +160,12 @@ private:
     uint16_t group_ = 0;
     uint64_t affinity_ = 0;
     uint64_t t_ = kClockStart;
+    // The busy wait on the tick count: the time right after the last tick read (kNoTickRead when
+    // something else read the clock since), and the reads in a row so far.
+    static constexpr uint64_t kNoTickRead = ~uint64_t{0};
+    uint64_t afterTickRead_ = kNoTickRead;
+    int tickReadsInRow_ = 0;
+    static constexpr int kSpinReads = 16;
 };
 
 }  // namespace platform

@@ -118,3 +118,34 @@ TEST(MeasureClock, DetectionMeasuresWithTheClockOptionWhenTheProcessorHasATimeSt
 }
 
 }  // namespace
+
+// A busy wait on the tick count ends when and where reading every microsecond would end it, seeing the
+// same values in order, in far fewer reads; reads that are not a busy wait keep one microsecond each.
+TEST(SimulatedClock, BusyWaitSkipsOnlyTurnsThatSeeNothingNew) {
+    for (const uint32_t tickStart : {0u, 0xFFFFFE00u}) {  // also across the wrap of the counter
+        SimulatedMachine machine;
+        machine.Facts().tickStart = tickStart;
+        machine.BeginDetection();
+        const uint64_t begin = machine.Now();
+        const uint32_t start = machine.GetTickCount();
+        uint32_t last = start;
+        int reads = 1;
+        for (uint32_t now = start; static_cast<uint32_t>(now - start) < 1000; ++reads) {
+            now = machine.GetTickCount();
+            EXPECT_LE(static_cast<uint32_t>(now - last), 1u) << "a millisecond skipped at read " << reads;
+            last = now;
+        }
+        // Read at every microsecond, the wait ends with the first read of the 1000th millisecond after
+        // the start's: at its first microsecond, one microsecond before the time now.
+        EXPECT_EQ(machine.Now(), (begin / 1000 + 1000) * 1000 + 1) << tickStart;
+        EXPECT_LT(reads, 2100);
+        // After another clock read, a timed wait (two reads, then a read and a yield a turn) keeps one
+        // microsecond a read.
+        machine.ReadTsc();
+        const uint64_t before = machine.Now();
+        machine.GetTickCount();
+        machine.GetTickCount();
+        machine.GetTickCount();
+        EXPECT_EQ(machine.Now(), before + 3);
+    }
+}

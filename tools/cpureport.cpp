@@ -6,9 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/profile/classic_naming.h"
@@ -17,9 +23,15 @@
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
 #include "tools/atomic_file.h"
+#include "tools/baseline.h"
+#include "tools/batch.h"
+#include "tools/csv_row.h"
+#include "tools/html_report.h"
 #include "tools/item_presentation.h"
 #include "tools/json_text.h"
 #include "tools/leaf_report.h"
+#include "tools/machine_picture.h"
+#include "tools/machine_report.h"
 #include "tools/machine_description.h"
 #include "tools/profile_report.h"
 #include "tools/terminal_text.h"
@@ -30,7 +42,13 @@ namespace {
 constexpr int kUsageError = 2;
 
 struct Options {
-    std::optional<std::string> machineFile;
+    std::vector<std::string> machineFiles;   // files and folders of --machine
+    std::vector<std::string> baselineFiles;  // files and folders of --baseline
+    bool jsonl = false;                      // one JSON line per machine
+    bool csv = false;                        // one row per machine
+    std::optional<std::string> svgFile;      // the machine's picture
+    std::optional<std::string> htmlFile;     // the picture beside the report
+    unsigned jobs = 0;                       // threads for many machines; 0: one per processor
     std::optional<std::string> saveFile;
     bool json = false;
     bool leaves = false;  // every leaf field by field instead of the report
@@ -49,6 +67,9 @@ std::string Usage() {
                "usage: cpureport [--machine FILE] [--json] [--all] [--no-remeasure] [--clock-option N]\n"
                "       cpureport [--machine FILE] --leaves [--json]\n"
                "       cpureport [--machine FILE] --save FILE\n"
+               "       cpureport --machine FILE... --jsonl | --csv [--jobs N]\n"
+               "       cpureport --baseline FILE... [--json] [--jobs N]\n"
+               "       cpureport [--machine FILE] [--svg OUT] [--html OUT]\n"
                "       cpureport --help | --version\n"
                "Reports everything the cputype library knows about this processor, or about the machine that a\n"
                "machine file or CPUID dump describes, in two sections that answer separately:\n"
@@ -74,12 +95,33 @@ std::string Usage() {
                "                     An existing FILE is replaced, not rewritten in place: a new file with the\n"
                "                     old one's mode (and owner, where allowed) takes its name; other hard links\n"
                "                     keep the old content\n"
+               "  --machine FILE...  several machines (with --jsonl or --csv): files, and folders searched for\n"
+               "                     machine files in sorted order (a folder of pu0, pu1, ... files is one\n"
+               "                     machine; README*, COPYING*, LICENSE*, hidden names and .json .jsonl .xml\n"
+               "                     .md .csv .env .svg .html files are passed over). Identified in parallel,\n"
+               "                     written in the order named; a file that does not load gets one line on\n"
+               "                     standard error and the exit status is 2 once all others are written.\n"
+               "                     Example: cpureport --machine hosts/ --csv > fleet.csv\n"
+               "  --jsonl            one JSON object per machine and line: \"file\" first, then the keys of --json\n"
+               "  --csv              one row per machine after a header row (RFC 4180): file, vendor, brand,\n"
+               "                     microarchitecture, codename, packages, cores, threads, l2_kib,\n"
+               "                     l2_total_kib, l3_kib, l3_total_kib, isa_level, hypervisor\n"
+               "  --baseline FILE... what the machines have in common: the features all have, the highest\n"
+               "                     x86-64 level and -march of GCC and clang that all run, and who lacks each\n"
+               "                     other level and feature (with --json: one JSON object).\n"
+               "                     Example: cpureport --baseline hosts/\n"
+               "  --jobs N           threads for several machines (default: one per logical processor)\n"
+               "  --svg OUT          also write the picture of the machine to OUT as SVG (- : standard output,\n"
+               "                     instead of the report): packages, dies, caches, cores and threads.\n"
+               "                     Example: cpureport --machine dump-folder --svg machine.svg\n"
+               "  --html OUT         also write one HTML page with the picture beside the report (- as above)\n"
                "  --clock-option N   how the detection measures the core clock (default 0):\n") +
            tools::ClockOptionHelp("                       ") +
            "  --help             this text\n"
            "  --version          the version\n"
            "\n"
-           "Exit status: 0 done, 1 standard output could not be written, 2 bad option or unreadable machine file.\n";
+           "Exit status: 0 done, 1 standard output could not be written, 2 bad option or unreadable machine file\n"
+           "(with several machines: any of them).\n";
 }
 
 // Messages quote paths and the contents of files: escaped, so that they stay one line of plain text.
@@ -105,8 +147,30 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc) Fail(std::string(option) + " needs a value");
             return argv[++i];
         };
+        // The files and folders after an option that takes several, up to the next option.
+        auto values = [&](const char* option, std::vector<std::string>& out) {
+            out.push_back(value(option));
+            while (i + 1 < argc && std::strncmp(argv[i + 1], "--", 2) != 0) out.push_back(argv[++i]);
+        };
         if (arg == "--machine") {
-            options.machineFile = value("--machine");
+            values("--machine", options.machineFiles);
+        } else if (arg == "--baseline") {
+            values("--baseline", options.baselineFiles);
+        } else if (arg == "--jsonl") {
+            options.jsonl = true;
+        } else if (arg == "--csv") {
+            options.csv = true;
+        } else if (arg == "--svg") {
+            options.svgFile = value("--svg");
+        } else if (arg == "--html") {
+            options.htmlFile = value("--html");
+        } else if (arg == "--jobs") {
+            const std::string text = value("--jobs");
+            char* end = nullptr;
+            const unsigned long n = std::strtoul(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || text[0] == '-' || n < 1 || n > 1024)
+                Fail("--jobs needs a number from 1 to 1024, not '" + text + "'");
+            options.jobs = static_cast<unsigned>(n);
         } else if (arg == "--save") {
             options.saveFile = value("--save");
         } else if (arg == "--json") {
@@ -135,172 +199,160 @@ Options ParseOptions(int argc, char** argv) {
         }
     }
     if (options.leaves && options.saveFile) Fail("--leaves and --save cannot be combined");
+    // Many machines give one kind of answer for all of them; the single machine's answers do not mix in.
+    const int manyKinds = int{options.jsonl} + int{options.csv} + int{!options.baselineFiles.empty()};
+    if (manyKinds > 1) Fail("--jsonl, --csv and --baseline cannot be combined");
+    if (manyKinds == 1) {
+        if (options.leaves || options.saveFile || options.svgFile || options.htmlFile)
+            Fail("--leaves, --save, --svg and --html describe one machine: they do not combine with --jsonl, --csv or --baseline");
+        if (options.jsonl || options.csv) {
+            if (options.machineFiles.empty()) Fail("--jsonl and --csv need --machine FILE... (files and folders)");
+            if (options.json) Fail("--json describes one machine: --jsonl gives the same keys for each");
+        } else if (!options.machineFiles.empty()) {
+            Fail("--baseline takes the machines itself: --baseline FILE...");
+        }
+    } else if (options.machineFiles.size() > 1) {
+        Fail("several machines need --jsonl, --csv or --baseline");
+    }
+    if (options.svgFile && options.htmlFile && *options.svgFile == "-" && *options.htmlFile == "-")
+        Fail("--svg and --html cannot both write to standard output");
+    if ((options.svgFile || options.htmlFile) && (options.leaves || options.saveFile))
+        Fail("--svg and --html come with the report: they do not combine with --leaves or --save");
     // --save writes a machine file, never a report: a report format asked for with it would be ignored.
     if (options.saveFile && options.json) Fail("--json and --save cannot be combined: --save writes a machine file, not a report");
     return options;
 }
 
-const char* LabelOf(const InfoItemRow& row) {
-    const char* label = tools::ItemLabel(row.code);
-    return label ? label : row.name;
+// On Windows, standard output as the bytes written (no CR put before each LF); elsewhere it is so.
+void BinaryStandardOutput() {
+#ifdef _WIN32
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
 }
 
-bool IsRemeasuring(const InfoItemRow& row) {
-    return row.action == InfoAction::Remeasure || row.action == InfoAction::UpdateMultiplier;
+// Writes text to the file named path, or to standard output for "-": the same bytes either way.
+void WriteOutput(const std::string& path, const std::string& text) {
+    if (path == "-") {
+        BinaryStandardOutput();
+        std::fputs(text.c_str(), stdout);
+        return;
+    }
+    std::string error;
+    if (!tools::WriteFileAtomically(path, text, error)) Fail(error);
 }
 
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
+// The picture and the HTML page, where asked for.
+void WritePictures(const Options& options, const tools::Identification& id, const std::string& title) {
+    if (!options.svgFile && !options.htmlFile) return;
+    const std::string svg = tools::MachinePicture(id.processor, id.whole);
+    if (options.svgFile) WriteOutput(*options.svgFile, svg);
+    if (options.htmlFile)
+        WriteOutput(*options.htmlFile,
+                    tools::HtmlReport(title, svg, tools::ReportText(id, options.all)));
 }
 
-std::string FieldsJson(const CCpuInfo& r) {
-    std::string out = "{";
-    bool first = true;
-    auto add = [&](const char* name, const std::string& value) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        out += "\"";
-        out += name;
-        out += "\": " + value;
-    };
-#define JSON_I32(name, init) add(#name, std::to_string(static_cast<int32_t>(r.name)));
-#define JSON_U32(name, init) add(#name, std::to_string(r.name));
-#define JSON_F64(name, init) add(#name, JsonNumber(r.name));
-#define JSON_TEXT(name, size) add(#name, JsonString(r.name));
-    CPUINFO_RECORD_FIELDS(JSON_I32, JSON_U32, JSON_F64, JSON_TEXT)
-#undef JSON_I32
-#undef JSON_U32
-#undef JSON_F64
-#undef JSON_TEXT
-    return out + "\n  }";
-}
-
-struct ItemText {
-    const InfoItemRow* row;
-    std::string text;
-    tools::ItemView view;  // judged on the record right after the item was queried
+// What a job hands the writer for one machine: its output, or why it has none.
+struct MachineOutcome {
+    std::string output;
+    std::string error;
+    tools::BaselineMachine baseline;
 };
 
-std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const tools::ReportContext& context) {
-    std::vector<ItemText> items;
-    for (size_t i = 0; i < kInfoItemCount; ++i) {
-        const InfoItemRow& row = kInfoItems[i];
-        if (!remeasure && IsRemeasuring(row)) continue;
-        char buffer[256];
-        cpu.GetInfo(row.code, buffer);
-        items.push_back({&row, buffer, tools::PresentItem(row, buffer, cpu, context)});
-    }
-    return items;
+// Identifies every machine the paths name on options.jobs threads and writes what work makes of each,
+// in the order named; a machine that does not load gets one line on standard error. Returns the exit
+// status: 2 when any machine failed, after all the others were written.
+int RunMachines(const std::vector<std::string>& paths, const Options& options, bool withItems,
+                const std::function<void(const std::string& file, const tools::Identification&, MachineOutcome&)>& work,
+                const std::function<void(const std::string& file, const MachineOutcome&)>& emit) {
+    tools::MachinePaths machines(paths);
+    bool failed = false;
+    tools::RunInOrder<MachineOutcome>(
+        machines, options.jobs,
+        [&](const tools::MachinePath& path, MachineOutcome& outcome) {
+            if (!path.error.empty()) {
+                outcome.error = path.error;
+                return;
+            }
+            platform::SimulatedMachine machine;
+            if (!platform::LoadMachineFile(path.path, machine, outcome.error)) return;
+            work(path.path, *tools::Identify(machine, &machine, options.clockOption, options.remeasure, withItems), outcome);
+        },
+        [&](const tools::MachinePath& path, MachineOutcome& outcome) {
+            if (!outcome.error.empty()) {
+                std::fflush(stdout);
+                std::fprintf(stderr, "cpureport: %s\n", tools::TerminalText(outcome.error).c_str());
+                failed = true;
+                return;
+            }
+            emit(path.path, outcome);
+        });
+    const int status = FinishOutput();
+    return status != 0 ? status : failed ? kUsageError : 0;
 }
 
-std::string ItemKey(const InfoItemRow& row) {
-    char key[16];
-    std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(row.code));
-    return key;
+// --jsonl: one line per machine, "file" first, then the keys of --json.
+int RunJsonLines(const Options& options) {
+    return RunMachines(
+        options.machineFiles, options, true,
+        [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
+            const std::string json = JsonOneLine(tools::ReportJson(id));
+            outcome.output = "{\"file\": " + JsonString(file.c_str()) + ", " + json.substr(1) + "\n";
+        },
+        [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
 }
 
-// "labels": item code -> label, in this platform's words.
-std::string LabelsJson(const std::vector<ItemText>& items) {
-    std::string out = "{";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i ? ",\n    \"" : "\n    \"";
-        out += ItemKey(*items[i].row) + "\": " + JsonString(LabelOf(*items[i].row));
-    }
-    return out + "\n  }";
+// --csv: the header row, then one row per machine.
+int RunCsv(const Options& options) {
+    // The records end in CR LF themselves: the C library must not put another CR before each LF.
+    BinaryStandardOutput();
+    std::fputs(tools::CsvHeader().c_str(), stdout);
+    return RunMachines(
+        options.machineFiles, options, false,
+        [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
+            outcome.output = tools::CsvRow(file, id.processor, id.whole);
+        },
+        [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
 }
 
-// "unknown": the codes of the items whose figure was not determined, in table order.
-std::string UnknownJson(const std::vector<ItemText>& items) {
-    std::string out = "[";
-    bool first = true;
-    for (const ItemText& item : items) {
-        if (!item.view.unknown) continue;
-        out += first ? "\"" : ", \"";
-        first = false;
-        out += ItemKey(*item.row) + "\"";
+// --baseline: what every machine runs.
+int RunBaseline(const Options& options) {
+    tools::Baseline baseline;
+    const int status = RunMachines(
+        options.baselineFiles, options, false,
+        [](const std::string&, const tools::Identification& id, MachineOutcome& outcome) {
+            outcome.baseline = tools::BaselineOf(id.processor);
+        },
+        [&](const std::string& file, const MachineOutcome& outcome) { baseline.Add(file, outcome.baseline); });
+    if (status == 1) return status;
+    if (baseline.Count() == 0) {
+        std::fprintf(stderr, "cpureport: --baseline: no machine could be identified\n");
+        return kUsageError;
     }
-    return out + "]";
-}
-
-void PrintJson(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole, const CCpuInfo& snapshot,
-               const std::vector<ItemText>& items) {
-    std::string out = "{\n  \"items\": {";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i ? ",\n    \"" : "\n    \"";
-        out += ItemKey(*items[i].row);
-        out += "\": " + JsonString(items[i].text.c_str());
-    }
-    out += "\n  },\n  \"fields\": " + FieldsJson(snapshot);
-    out += ",\n  \"processor\": " + ProfileJson(processor, &whole, 2);
-    out += ",\n  \"labels\": " + LabelsJson(items);
-    out += ",\n  \"unknown\": " + UnknownJson(items);
-    out += "\n}\n";
-    std::fputs(out.c_str(), stdout);
-}
-
-// One row of the classic section: an item, or a figure of the record that no item shows.
-struct ShownRow {
-    const char* label;
-    const tools::ItemView* view;
-};
-
-// The rows a person sees: empty ones only with --all, and a vendor's own group only for its processors.
-std::vector<ShownRow> ShownRows(const std::vector<ItemText>& items, const std::vector<tools::ItemView>& figures,
-                                const tools::GroupRow& group, Vendor vendor, bool all) {
-    std::vector<ShownRow> rows;
-    if (!all && group.vendor != Vendor::Unknown && group.vendor != vendor) return rows;
-    for (const ItemText& item : items) {
-        const tools::ItemPresentation* presentation = tools::FindPresentation(item.row->code);
-        const bool inGroup = presentation ? presentation->group == group.group : group.group == tools::ItemGroup::Spare;
-        if (inGroup && (all || !item.view.empty)) rows.push_back({LabelOf(*item.row), &item.view});
-    }
-    size_t i = 0;
-    for (const tools::RecordFigure& figure : tools::RecordFigures()) {
-        const tools::ItemView& view = figures[i++];
-        if (figure.group == group.group && (all || !view.empty)) rows.push_back({figure.label, &view});
-    }
-    return rows;
-}
-
-void PrintReport(const profile::ProcessorProfile& processor, const tools::WholeMachine& whole,
-                 const std::vector<ItemText>& items, const CCpuInfo& snapshot, bool all) {
-    std::vector<tools::ItemView> figures;
-    for (const tools::RecordFigure& figure : tools::RecordFigures())
-        figures.push_back(tools::PresentFigure(figure, snapshot));
-    const Vendor vendor = snapshot.VendorId;
-    // One label column for the whole report, as wide as its longest label.
-    size_t width = kProfileLabelWidth;
-    for (const tools::GroupRow& group : tools::Groups())
-        for (const ShownRow& row : ShownRows(items, figures, group, vendor, all))
-            width = std::max(width, std::strlen(row.label));
-    std::fputs(ProfileText(processor, &whole, static_cast<int>(width) + 1).c_str(), stdout);
-    std::printf("%s\n", kClassicTitle);
-    for (const tools::GroupRow& group : tools::Groups()) {
-        const std::vector<ShownRow> rows = ShownRows(items, figures, group, vendor, all);
-        if (rows.empty()) continue;
-        std::printf("\n%s\n", group.title);
-        for (const ShownRow& row : rows) {
-            // Item texts can be the processor's own (brand, vendor string): escaped.
-            const std::string shown =
-                row.view->shown.empty() ? std::string("(empty)") : tools::TerminalText(row.view->shown);
-            std::printf("  %-*s  %s\n", static_cast<int>(width), row.label, shown.c_str());
-        }
-    }
+    std::fputs((options.json ? baseline.Json() : baseline.Text()).c_str(), stdout);
+    const int written = FinishOutput();
+    return written != 0 ? written : status;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options options = ParseOptions(argc, argv);
+    if (options.jobs == 0) options.jobs = tools::AvailableProcessors();
+
+    // Many machines: each identified on its own, on every processor; their lines written in large blocks
+    // (a line on standard error flushes what came before it, so the two stay in order).
+    if (!options.baselineFiles.empty() || options.jsonl || options.csv) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    if (!options.baselineFiles.empty()) return RunBaseline(options);
+    if (options.jsonl) return RunJsonLines(options);
+    if (options.csv) return RunCsv(options);
 
     platform::SimulatedMachine loaded;
     platform::Machine* machine = &platform::NativeMachine();
-    if (options.machineFile) {
+    const bool fromFile = !options.machineFiles.empty();
+    if (fromFile) {
         std::string error;
-        if (!platform::LoadMachineFile(*options.machineFile, loaded, error)) Fail(error);
+        if (!platform::LoadMachineFile(options.machineFiles[0], loaded, error)) Fail(error);
         machine = &loaded;
     }
 
@@ -311,32 +363,28 @@ int main(int argc, char** argv) {
         return FinishOutput();
     }
 
-    CCpuInfo cpu(*machine, 0x100, options.clockOption);
-    const CCpuInfo snapshot = cpu;  // the record as construction left it
-    profile::ProcessorProfile processor;
-    profile::BuildProcessorProfile(*machine, profile::ClassicNamingOf(snapshot), processor);
-
     if (options.saveFile) {
         // A replayed machine is saved as it was given; this machine as it answers.
-        const std::string description =
-            options.machineFile ? tools::DescribeMachine(loaded) : tools::DescribeMachine(*machine, snapshot);
+        std::string description;
+        if (fromFile) {
+            description = tools::DescribeMachine(loaded);
+        } else {
+            const CCpuInfo cpu(*machine, 0x100, options.clockOption);
+            description = tools::DescribeMachine(*machine, cpu);
+        }
         std::string error;
         if (!tools::WriteFileAtomically(*options.saveFile, description, error)) Fail(error);
         std::printf("machine written to %s\n", tools::TerminalText(*options.saveFile).c_str());
         return FinishOutput();
     }
 
-    // Every logical processor. The system's processor count is known natively; a machine file gives
-    // it with its SET processors line.
-    const tools::WholeMachine whole =
-        tools::IdentifyWholeMachine(*machine, processor, !options.machineFile || loaded.Facts().processorsGiven);
-
-    tools::ReportContext context;
-    context.clockRecorded = !options.machineFile || loaded.Facts().tscMhzGiven;
-    std::vector<ItemText> items = QueryItems(cpu, options.remeasure, context);
-    if (options.json)
-        PrintJson(processor, whole, snapshot, items);
-    else
-        PrintReport(processor, whole, items, snapshot, options.all);
+    const std::unique_ptr<tools::Identification> id = tools::Identify(*machine, fromFile ? &loaded : nullptr, options.clockOption, options.remeasure, true);
+    WritePictures(options, *id, fromFile ? options.machineFiles[0] : "this machine");
+    // A picture written to standard output is all that goes there.
+    const bool pictureOnStdout = options.svgFile == "-" || options.htmlFile == "-";
+    if (!pictureOnStdout)
+        std::fputs((options.json ? tools::ReportJson(*id) : tools::ReportText(*id, options.all))
+                       .c_str(),
+                   stdout);
     return FinishOutput();
 }

@@ -13,4 +13,12 @@ namespace tools {
 // mistaken for text the string held. Printable ASCII stays as it is.
 std::string TerminalText(const std::string& text);
 
+// The same escaping with a choice: which bytes become \xNN, and whether backslashes are doubled.
+struct ByteEscapes {
+    bool highBytes = true;         // bytes from 0x7F up, besides the control characters
+    bool doubleBackslash = true;   // so that the escaped form cannot be mistaken for text the string held
+    bool keepLineFeeds = false;    // line feeds stay as they are (multi-line text)
+};
+std::string EscapedBytes(const std::string& text, const ByteEscapes& escapes);
+
 }  // namespace tools

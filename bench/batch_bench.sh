@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Whole-process throughput of cpureport --jsonl over many machines: every dump under tests/machines/ and
+# ../shared/ (about 770 machines), named again and again until at least 50,000 machines are listed,
+# JSON Lines to /dev/null, with 1 job and with 2. Prints machines per second for each job count, the
+# speed-up, and the peak resident memory (GNU time, Debian package `time`).
+#
+#   bench/batch_bench.sh [CPUREPORT [MACHINES]]
+# Defaults: build-bench/cpureport, 50000.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+report=${1:-$root/build-bench/cpureport}
+target=${2:-50000}
+[ -x "$report" ] || { echo "batch_bench: $report is not an executable" >&2; exit 2; }
+gnu_time=/usr/bin/time
+"$gnu_time" -f '%M' true >/dev/null 2>&1 || { echo "batch_bench: GNU time is needed at $gnu_time" >&2; exit 2; }
+
+folders=("$root/tests/machines")
+for folder in "$root"/../shared/dumps*; do [ -d "$folder" ] && folders+=("$folder"); done
+once=$("$report" --machine "${folders[@]}" --csv --jobs 2 2>/dev/null | tail -n +2 | wc -l)
+[ "$once" -gt 0 ] || { echo "batch_bench: no machine found" >&2; exit 2; }
+repeat=$(( (target + once - 1) / once ))
+list=()
+for ((i = 0; i < repeat; i++)); do list+=("${folders[@]}"); done
+machines=$((once * repeat))
+echo "$machines machines ($once distinct, named $repeat times)"
+
+declare -A rate
+for jobs in 1 2; do
+  measure=$(mktemp)
+  "$gnu_time" -f '%e %U %S %M' -o "$measure" "$report" --machine "${list[@]}" --jsonl --jobs "$jobs" >/dev/null 2>&1 || true
+  read -r wall user sys rss <"$measure"
+  rm -f "$measure"
+  rate[$jobs]=$(awk -v m="$machines" -v w="$wall" 'BEGIN { printf "%.0f", m / w }')
+  printf '%d job(s): %6.2f s wall, %6.2f s user, %5.2f s system, %7d machines/s, peak %d KB\n' \
+    "$jobs" "$wall" "$user" "$sys" "${rate[$jobs]}" "$rss"
+done
+awk -v a="${rate[1]}" -v b="${rate[2]}" 'BEGIN { printf "2 jobs / 1 job: %.2f\n", b / a }'

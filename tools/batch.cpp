@@ -1,0 +1,222 @@
+#include "tools/batch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+#include "platform/machine.h"
+
+namespace tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Folders nested deeper than this are not searched: a link that leads back to a folder above it
+// would otherwise be walked forever.
+constexpr size_t kMaxDepth = 48;
+
+enum class EntryKind : uint8_t { File, Folder, Other };
+
+struct Entry {
+    std::string name;
+    EntryKind kind;
+};
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const size_t length = std::char_traits<char>::length(tail);
+    return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
+}
+
+bool StartsWith(const std::string& text, const char* head) { return text.rfind(head, 0) == 0; }
+
+// "pu" and one to six digits: one logical processor's file of a per-processor folder.
+bool IsProcessorFileName(const std::string& name) {
+    if (name.size() < 3 || name.size() > 8 || !StartsWith(name, "pu")) return false;
+    return std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+EntryKind KindOf(const fs::directory_entry& entry) {
+    std::error_code failure;
+    // Links are followed: a link to a dump is a dump.
+    if (entry.is_directory(failure)) return EntryKind::Folder;
+    if (entry.is_regular_file(failure)) return EntryKind::File;
+    return EntryKind::Other;
+}
+
+}  // namespace
+
+bool PassedOverWhenSearching(const std::string& name) {
+    if (name.empty() || name[0] == '.') return true;
+    for (const char* head : {"README", "COPYING", "LICENSE"})
+        if (StartsWith(name, head)) return true;
+    for (const char* tail : {".json", ".jsonl", ".xml", ".md", ".csv", ".env", ".svg", ".html"})
+        if (EndsWith(name, tail)) return true;
+    return false;
+}
+
+// A folder being searched: its entries sorted by name, and the next one to look at.
+struct MachinePaths::Folder {
+    std::string path;
+    std::vector<Entry> entries;
+    size_t next = 0;
+};
+
+namespace {
+
+// Lists a folder. A folder that holds per-processor files is a machine: isMachine, and no entries.
+bool ListFolder(const std::string& path, std::vector<Entry>& entries, bool& isMachine, std::string& error) {
+    std::error_code failure;
+    isMachine = false;
+    for (fs::directory_iterator it(path, failure), end; !failure && it != end; it.increment(failure)) {
+        std::string name = it->path().filename().string();
+        if (IsProcessorFileName(name)) {
+            isMachine = true;
+            entries.clear();
+            return true;
+        }
+        if (PassedOverWhenSearching(name)) continue;
+        const EntryKind kind = KindOf(*it);
+        if (kind != EntryKind::Other) entries.push_back({std::move(name), kind});
+    }
+    if (failure) {
+        error = path + ": cannot be searched: " + failure.message();
+        return false;
+    }
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+    return true;
+}
+
+std::string Join(const std::string& folder, const std::string& name) {
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
+    return folder + "/" + name;
+}
+
+}  // namespace
+
+MachinePaths::MachinePaths(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+MachinePaths::~MachinePaths() = default;
+
+bool MachinePaths::Next(MachinePath& out) {
+    out = MachinePath();
+    for (;;) {
+        std::string candidate;
+        bool named = false;  // given by the caller, not found by searching
+        if (folders_.empty()) {
+            if (nextPath_ >= paths_.size()) return false;
+            candidate = paths_[nextPath_++];
+            named = true;
+        } else {
+            Folder& folder = *folders_.back();
+            if (folder.next >= folder.entries.size()) {
+                folders_.pop_back();
+                continue;
+            }
+            const Entry& entry = folder.entries[folder.next++];
+            candidate = Join(folder.path, entry.name);
+            if (entry.kind == EntryKind::File) {
+                out.path = std::move(candidate);
+                return true;
+            }
+        }
+        std::error_code failure;
+        // A named path that is not a folder is a machine file, or the loader says why it is not.
+        if (named && !fs::is_directory(candidate, failure)) {
+            out.path = std::move(candidate);
+            return true;
+        }
+        auto folder = std::make_unique<Folder>();
+        bool isMachine = false;
+        if (folders_.size() >= kMaxDepth) {
+            out.path = candidate;
+            out.error = candidate + ": folders nested too deep (a link to a folder above it?)";
+            return true;
+        }
+        if (!ListFolder(candidate, folder->entries, isMachine, out.error)) {
+            out.path = std::move(candidate);
+            return true;
+        }
+        if (isMachine) {
+            out.path = std::move(candidate);
+            return true;
+        }
+        folder->path = std::move(candidate);
+        folders_.push_back(std::move(folder));
+    }
+}
+
+unsigned AvailableProcessors() {
+    const size_t count = platform::NativeMachine().EnumerateProcessors(nullptr, 0);
+    return count == 0 ? 1u : static_cast<unsigned>(std::min<size_t>(count, 1024));
+}
+
+// Enough results in flight that the other jobs need not wait while one slow machine is identified: a
+// machine of a few hundred logical processors takes as long as 50 dump files. A result is one
+// machine's line (about 12 KiB of JSON), so a job's slots hold under 1 MiB.
+size_t SlotCount(unsigned jobs) { return 64 * static_cast<size_t>(std::max(jobs, 1u)); }
+
+void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(size_t slot, const MachinePath&)>& work,
+                const std::function<void(size_t slot, const MachinePath&)>& emit) {
+    if (jobs <= 1) {
+        MachinePath path;
+        while (paths.Next(path)) {
+            work(0, path);
+            emit(0, path);
+        }
+        return;
+    }
+    const size_t slotCount = SlotCount(jobs);
+    enum class SlotState : uint8_t { Free, Working, Ready };
+    std::vector<SlotState> states(slotCount, SlotState::Free);
+    std::vector<MachinePath> slotPaths(slotCount);
+    std::mutex mutex;
+    std::condition_variable slotFreed;  // workers wait for the writer to free a slot
+    std::condition_variable slotReady;  // the writer waits for the next result
+    size_t taken = 0;                   // machines handed to workers
+    size_t written = 0;                 // machines emitted
+    bool exhausted = false;
+
+    auto worker = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+            slotFreed.wait(lock, [&] { return exhausted || taken < written + slotCount; });
+            if (exhausted) return;
+            const size_t slot = taken % slotCount;
+            if (!paths.Next(slotPaths[slot])) {
+                exhausted = true;
+                slotFreed.notify_all();
+                slotReady.notify_all();
+                return;
+            }
+            const size_t sequence = taken++;
+            states[slot] = SlotState::Working;
+            lock.unlock();
+            work(slot, slotPaths[slot]);
+            lock.lock();
+            states[slot] = SlotState::Ready;
+            if (sequence == written) slotReady.notify_one();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(worker);
+
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        const size_t slot = written % slotCount;
+        slotReady.wait(lock, [&] { return states[slot] == SlotState::Ready || (exhausted && written == taken); });
+        if (states[slot] != SlotState::Ready) break;
+        lock.unlock();
+        emit(slot, slotPaths[slot]);
+        lock.lock();
+        states[slot] = SlotState::Free;
+        ++written;
+        slotFreed.notify_one();
+    }
+    lock.unlock();
+    for (std::thread& thread : threads) thread.join();
+}
+
+}  // namespace tools

@@ -1,0 +1,193 @@
+#include "tools/machine_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "cpuinfo/profile/classic_naming.h"
+#include "tools/json_text.h"
+#include "tools/profile_report.h"
+#include "tools/terminal_text.h"
+
+namespace tools {
+
+namespace {
+
+const char* LabelOf(const InfoItemRow& row) {
+    const char* label = ItemLabel(row.code);
+    return label ? label : row.name;
+}
+
+bool IsRemeasuring(const InfoItemRow& row) {
+    return row.action == InfoAction::Remeasure || row.action == InfoAction::UpdateMultiplier;
+}
+
+std::string JsonNumber(double value) {
+    if (!std::isfinite(value)) return "null";
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+std::string FieldsJson(const CCpuInfo& r) {
+    std::string out = "{";
+    bool first = true;
+    auto add = [&](const char* name, const std::string& value) {
+        out += first ? "\n    " : ",\n    ";
+        first = false;
+        out += "\"";
+        out += name;
+        out += "\": " + value;
+    };
+#define JSON_I32(name, init) add(#name, std::to_string(static_cast<int32_t>(r.name)));
+#define JSON_U32(name, init) add(#name, std::to_string(r.name));
+#define JSON_F64(name, init) add(#name, JsonNumber(r.name));
+#define JSON_TEXT(name, size) add(#name, JsonString(r.name));
+    CPUINFO_RECORD_FIELDS(JSON_I32, JSON_U32, JSON_F64, JSON_TEXT)
+#undef JSON_I32
+#undef JSON_U32
+#undef JSON_F64
+#undef JSON_TEXT
+    return out + "\n  }";
+}
+
+
+std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const ReportContext& context) {
+    std::vector<ItemText> items;
+    for (size_t i = 0; i < kInfoItemCount; ++i) {
+        const InfoItemRow& row = kInfoItems[i];
+        if (!remeasure && IsRemeasuring(row)) continue;
+        char buffer[256];
+        cpu.GetInfo(row.code, buffer);
+        items.push_back({&row, buffer, PresentItem(row, buffer, cpu, context)});
+    }
+    return items;
+}
+
+std::string ItemKey(const InfoItemRow& row) {
+    char key[16];
+    std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(row.code));
+    return key;
+}
+
+// "labels": item code -> label, in this platform's words.
+std::string LabelsJson(const std::vector<ItemText>& items) {
+    std::string out = "{";
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += i ? ",\n    \"" : "\n    \"";
+        out += ItemKey(*items[i].row) + "\": " + JsonString(LabelOf(*items[i].row));
+    }
+    return out + "\n  }";
+}
+
+// "unknown": the codes of the items whose figure was not determined, in table order.
+std::string UnknownJson(const std::vector<ItemText>& items) {
+    std::string out = "[";
+    bool first = true;
+    for (const ItemText& item : items) {
+        if (!item.view.unknown) continue;
+        out += first ? "\"" : ", \"";
+        first = false;
+        out += ItemKey(*item.row) + "\"";
+    }
+    return out + "]";
+}
+
+std::string ReportJson(const profile::ProcessorProfile& processor, const WholeMachine& whole, const CCpuInfo& snapshot,
+                       const std::vector<ItemText>& items) {
+    std::string out = "{\n  \"items\": {";
+    for (size_t i = 0; i < items.size(); ++i) {
+        out += i ? ",\n    \"" : "\n    \"";
+        out += ItemKey(*items[i].row);
+        out += "\": " + JsonString(items[i].text.c_str());
+    }
+    out += "\n  },\n  \"fields\": " + FieldsJson(snapshot);
+    out += ",\n  \"processor\": " + ProfileJson(processor, &whole, 2);
+    out += ",\n  \"labels\": " + LabelsJson(items);
+    out += ",\n  \"unknown\": " + UnknownJson(items);
+    out += "\n}\n";
+    return out;
+}
+
+// One row of the classic section: an item, or a figure of the record that no item shows.
+struct ShownRow {
+    const char* label;
+    const ItemView* view;
+};
+
+// The rows a person sees: empty ones only with --all, and a vendor's own group only for its processors.
+std::vector<ShownRow> ShownRows(const std::vector<ItemText>& items, const std::vector<ItemView>& figures,
+                                const GroupRow& group, Vendor vendor, bool all) {
+    std::vector<ShownRow> rows;
+    if (!all && group.vendor != Vendor::Unknown && group.vendor != vendor) return rows;
+    for (const ItemText& item : items) {
+        const ItemPresentation* presentation = FindPresentation(item.row->code);
+        const bool inGroup = presentation ? presentation->group == group.group : group.group == ItemGroup::Spare;
+        if (inGroup && (all || !item.view.empty)) rows.push_back({LabelOf(*item.row), &item.view});
+    }
+    size_t i = 0;
+    for (const RecordFigure& figure : RecordFigures()) {
+        const ItemView& view = figures[i++];
+        if (figure.group == group.group && (all || !view.empty)) rows.push_back({figure.label, &view});
+    }
+    return rows;
+}
+
+std::string ReportText(const profile::ProcessorProfile& processor, const WholeMachine& whole,
+                       const std::vector<ItemText>& items, const CCpuInfo& snapshot, bool all) {
+    std::vector<ItemView> figures;
+    for (const RecordFigure& figure : RecordFigures())
+        figures.push_back(PresentFigure(figure, snapshot));
+    const Vendor vendor = snapshot.VendorId;
+    // One label column for the whole report, as wide as its longest label.
+    size_t width = kProfileLabelWidth;
+    for (const GroupRow& group : Groups())
+        for (const ShownRow& row : ShownRows(items, figures, group, vendor, all))
+            width = std::max(width, std::strlen(row.label));
+    std::string out = ProfileText(processor, &whole, static_cast<int>(width) + 1);
+    out += std::string(kClassicTitle) + "\n";
+    for (const GroupRow& group : Groups()) {
+        const std::vector<ShownRow> rows = ShownRows(items, figures, group, vendor, all);
+        if (rows.empty()) continue;
+        out += std::string("\n") + group.title + "\n";
+        for (const ShownRow& row : rows) {
+            // Item texts can be the processor's own (brand, vendor string): escaped.
+            const std::string shown =
+                row.view->shown.empty() ? std::string("(empty)") : TerminalText(row.view->shown);
+            std::string label = row.label;
+            label.resize(std::max(label.size(), width), ' ');
+            out += "  " + label + "  " + shown + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+
+std::unique_ptr<Identification> Identify(platform::Machine& machine, const platform::SimulatedMachine* loaded,
+                                         uint32_t clockOption, bool remeasure, bool withItems) {
+    CCpuInfo cpu(machine, 0x100, clockOption);
+    auto identified = std::make_unique<Identification>(cpu);
+    profile::BuildProcessorProfile(machine, profile::ClassicNamingOf(identified->snapshot), identified->processor);
+    // Every logical processor. The system's processor count is known natively; a machine file gives
+    // it with its SET processors line.
+    identified->whole =
+        IdentifyWholeMachine(machine, identified->processor, !loaded || loaded->Facts().processorsGiven);
+    if (withItems) {
+        ReportContext context;
+        context.clockRecorded = !loaded || loaded->Facts().tscMhzGiven;
+        identified->items = QueryItems(cpu, remeasure, context);
+    }
+    return identified;
+}
+
+std::string ReportJson(const Identification& id) { return ReportJson(id.processor, id.whole, id.snapshot, id.items); }
+
+std::string ReportText(const Identification& id, bool all) {
+    return ReportText(id.processor, id.whole, id.items, id.snapshot, all);
+}
+
+
+}  // namespace tools
