@@ -1,0 +1,28 @@
+// Which features need register state that the operating system must enable before a program may use
+// them: the VEX-encoded instructions need the YMM state (XCR0 SSE and AVX), the EVEX-encoded ones the
+// AVX-512 state as well (opmask, upper ZMM halves, ZMM16-31), the tile instructions the tile state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "cpuinfo/profile/isa_level.h"
+
+namespace cputype {
+
+struct FeatureStateRow {
+    const char* feature;  // the feature table's name
+    uint64_t state;       // XCR0 components that must all be enabled
+};
+
+// The rows, one per feature that needs state; features without a row need none.
+struct FeatureStateRows {
+    const FeatureStateRow* rows;
+    size_t count;
+};
+FeatureStateRows FeatureStates();
+
+// True when the feature at that row of the feature table needs no state, or the state is enabled.
+bool StateAllowsFeature(const profile::EnabledState& state, size_t feature);
+
+}  // namespace cputype
