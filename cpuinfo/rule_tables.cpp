@@ -37,6 +37,7 @@ RuleTableLists RuleTables() {
         &LeafListTables(),
         &CompilerTargetTables(),
         &IsaLevelTables(),
+        &FeatureStateTables(),
     };
     return {kLists, std::size(kLists)};
 }

@@ -97,14 +97,14 @@ void Copy(char (&target)[N], const char* source) {
     CopyTextInto(target, N, source);
 }
 
-CoreType CoreTypeOf(topology::CoreType type) {
+CoreKind CoreTypeOf(topology::CoreType type) {
     switch (type) {
-        case topology::CoreType::Performance: return CoreType::performance;
-        case topology::CoreType::Efficiency: return CoreType::efficiency;
-        case topology::CoreType::LowPowerEfficiency: return CoreType::low_power_efficiency;
+        case topology::CoreType::Performance: return CoreKind::performance;
+        case topology::CoreType::Efficiency: return CoreKind::efficiency;
+        case topology::CoreType::LowPowerEfficiency: return CoreKind::low_power_efficiency;
         case topology::CoreType::None: break;
     }
-    return CoreType::none;
+    return CoreKind::none;
 }
 
 CacheType CacheTypeOf(profile::CacheKind kind) {
@@ -117,8 +117,8 @@ CacheType CacheTypeOf(profile::CacheKind kind) {
     return CacheType::unified;
 }
 
-Cache CacheOf(const profile::Cache& c) {
-    Cache out;
+CacheInfo CacheOf(const profile::Cache& c) {
+    CacheInfo out;
     out.level = c.level;
     out.type = CacheTypeOf(c.kind);
     out.size_kib = c.sizeKib;
@@ -166,7 +166,7 @@ struct ProcessorWriter {
             out.threads_ = t.threads;
             out.hybrid_ = t.hybrid;
             for (size_t i = 0; i < t.cacheCount && i < kMaxCaches; ++i) {
-                Cache c = CacheOf(t.caches[i].cache);
+                CacheInfo c = CacheOf(t.caches[i].cache);
                 c.instances = t.caches[i].instances;
                 c.core_type = CoreTypeOf(t.caches[i].coreType);
                 out.caches_[out.cacheCount_++] = c;
@@ -179,7 +179,7 @@ struct ProcessorWriter {
             for (size_t i = 0; i < p.cacheCount && i < kMaxCaches; ++i) out.caches_[out.cacheCount_++] = CacheOf(p.caches[i]);
         }
         for (size_t k = 0; t.built && k < t.coreTypeCount && k < kMaxCoreKinds; ++k) {
-            CoreKind& kind = out.coreKinds_[out.coreKindCount_++];
+            CoreGroup& kind = out.coreKinds_[out.coreKindCount_++];
             kind.type = CoreTypeOf(t.coreTypes[k].type);
             kind.cores = out.wholeMachine_ ? t.coreTypes[k].cores : 0;
             kind.threads = out.wholeMachine_ ? t.coreTypes[k].threads : 0;
@@ -195,7 +195,7 @@ struct ProcessorWriter {
         }
         out.osxsave_ = p.enabledState.osxsave;
         out.xcr0_ = p.enabledState.xcr0;
-        out.isaLevel_ = static_cast<IsaLevel>(p.isa.level);
+        out.isaLevel_ = static_cast<X86Level>(p.isa.level);
         for (size_t i = 0; i < p.isa.missingCount && i < kMaxIsaMissing; ++i) out.isaMissing_[out.isaMissingCount_++] = p.isa.missing[i];
         for (size_t c = 0; c < kCompilerCount; ++c) {
             if (!p.march[c]) continue;
@@ -211,8 +211,8 @@ struct ProcessorWriter {
     }
 };
 
-static_assert(static_cast<int>(IsaLevel::x86_64_v4) == static_cast<int>(profile::IsaLevel::V4) &&
-                  static_cast<int>(IsaLevel::none) == static_cast<int>(profile::IsaLevel::None),
+static_assert(static_cast<int>(X86Level::x86_64_v4) == static_cast<int>(profile::IsaLevel::V4) &&
+                  static_cast<int>(X86Level::none) == static_cast<int>(profile::IsaLevel::None),
               "the public levels are the profile's, in its order");
 
 Status identify(platform::Machine& machine, Processor& out, void* workspace, size_t workspace_bytes,
@@ -288,12 +288,12 @@ const char* status_text(Status status) noexcept {
     return "unknown status";
 }
 
-const char* core_type_name(CoreType type) noexcept {
+const char* core_kind_name(CoreKind type) noexcept {
     switch (type) {
-        case CoreType::performance: return topology::CoreTypeName(topology::CoreType::Performance);
-        case CoreType::efficiency: return topology::CoreTypeName(topology::CoreType::Efficiency);
-        case CoreType::low_power_efficiency: return topology::CoreTypeName(topology::CoreType::LowPowerEfficiency);
-        case CoreType::none: break;
+        case CoreKind::performance: return topology::CoreTypeName(topology::CoreType::Performance);
+        case CoreKind::efficiency: return topology::CoreTypeName(topology::CoreType::Efficiency);
+        case CoreKind::low_power_efficiency: return topology::CoreTypeName(topology::CoreType::LowPowerEfficiency);
+        case CoreKind::none: break;
     }
     return nullptr;
 }
@@ -308,8 +308,8 @@ const char* cache_type_name(CacheType type) noexcept {
     return profile::CacheKindName(profile::CacheKind::Unified);
 }
 
-const char* isa_level_name(IsaLevel level) noexcept {
-    if (level > IsaLevel::x86_64_v4) return nullptr;
+const char* isa_level_name(X86Level level) noexcept {
+    if (level > X86Level::x86_64_v4) return nullptr;
     return profile::IsaLevelName(static_cast<profile::IsaLevel>(level));
 }
 

@@ -57,19 +57,19 @@ enum class Status : uint8_t {
 // "ok", "no CPUID", "cannot read the file", "not a machine file".
 CPUTYPE_API const char* status_text(Status status) noexcept;
 
-enum class CoreType : uint8_t { none, performance, efficiency, low_power_efficiency };
+enum class CoreKind : uint8_t { none, performance, efficiency, low_power_efficiency };
 // "performance", "efficiency", "low-power efficiency"; null for none.
-CPUTYPE_API const char* core_type_name(CoreType type) noexcept;
+CPUTYPE_API const char* core_kind_name(CoreKind type) noexcept;
 
 enum class CacheType : uint8_t { data, instruction, unified, trace };
 // "data", "instruction", "unified", "trace".
 CPUTYPE_API const char* cache_type_name(CacheType type) noexcept;
 
-enum class IsaLevel : uint8_t { none, x86_64, x86_64_v2, x86_64_v3, x86_64_v4 };
+enum class X86Level : uint8_t { none, x86_64, x86_64_v2, x86_64_v3, x86_64_v4 };
 // "x86-64", "x86-64-v2", "x86-64-v3", "x86-64-v4"; null for none.
-CPUTYPE_API const char* isa_level_name(IsaLevel level) noexcept;
+CPUTYPE_API const char* isa_level_name(X86Level level) noexcept;
 
-enum class Compiler : uint8_t { gcc, clang };
+enum class Toolchain : uint8_t { gcc, clang };
 constexpr size_t kCompilerCount = 2;
 
 // Marks a number the processor does not state.
@@ -77,7 +77,7 @@ constexpr int32_t kUnknown = -1;
 
 // One cache, with how many instances of it the machine has. Caches of one level and type that differ
 // (hybrid processors) are separate entries.
-struct Cache {
+struct CacheInfo {
     uint8_t level = 0;
     CacheType type = CacheType::unified;
     uint32_t size_kib = 0;            // 0: unknown; a trace cache counts thousands of micro-ops
@@ -85,12 +85,12 @@ struct Cache {
     int32_t line = kUnknown;          // bytes
     int32_t shared_by = kUnknown;     // logical processors one instance serves
     uint32_t instances = 0;           // 0 where only one logical processor was read
-    CoreType core_type = CoreType::none;  // none: the cache serves every kind of core, or there is one kind
+    CoreKind core_type = CoreKind::none;  // none: the cache serves every kind of core, or there is one kind
 };
 
 // One kind of core and how many the machine has of it.
-struct CoreKind {
-    CoreType type = CoreType::none;   // none on a processor with one kind of core
+struct CoreGroup {
+    CoreKind type = CoreKind::none;   // none on a processor with one kind of core
     uint32_t cores = 0;
     uint32_t threads = 0;
     char microarchitecture_text[40] = "";
@@ -142,11 +142,11 @@ public:
     int32_t cores() const noexcept { return cores_; }
     int32_t threads() const noexcept { return threads_; }
     bool hybrid() const noexcept { return hybrid_; }
-    Items<CoreKind> core_kinds() const noexcept { return {coreKinds_, coreKindCount_}; }
+    Items<CoreGroup> core_kinds() const noexcept { return {coreKinds_, coreKindCount_}; }
     uint32_t logical_processors() const noexcept { return enumerated_; }  // the process may run on
     uint32_t logical_processors_read() const noexcept { return read_; }
 
-    Items<Cache> caches() const noexcept { return {caches_, cacheCount_}; }
+    Items<CacheInfo> caches() const noexcept { return {caches_, cacheCount_}; }
     int32_t physical_address_bits() const noexcept { return physicalBits_; }
     int32_t linear_address_bits() const noexcept { return linearBits_; }
 
@@ -158,10 +158,10 @@ public:
 
     // Which build runs here: the x86-64 level, what the next level lacks (feature names and state
     // needs), each compiler's best -march target and the first release that knows it.
-    IsaLevel isa_level() const noexcept { return isaLevel_; }
+    X86Level isa_level() const noexcept { return isaLevel_; }
     Items<const char*> isa_missing() const noexcept { return {isaMissing_, isaMissingCount_}; }
-    std::string_view march(Compiler compiler) const noexcept { return march_[Index(compiler)]; }
-    std::string_view march_since(Compiler compiler) const noexcept { return marchSince_[Index(compiler)]; }
+    std::string_view march(Toolchain compiler) const noexcept { return march_[Index(compiler)]; }
+    std::string_view march_since(Toolchain compiler) const noexcept { return marchSince_[Index(compiler)]; }
 
     // Clocks the processor states (MHz), the nominal counter rate, and the measured core clock (0 unless
     // Options::measure_clock asked for it).
@@ -181,7 +181,7 @@ private:
         const size_t i = static_cast<size_t>(feature);
         return i < kFeatureCount && ((words[i / 32] >> (i % 32)) & 1u) != 0;
     }
-    static size_t Index(Compiler compiler) noexcept { return static_cast<size_t>(compiler) < kCompilerCount ? static_cast<size_t>(compiler) : 0; }
+    static size_t Index(Toolchain compiler) noexcept { return static_cast<size_t>(compiler) < kCompilerCount ? static_cast<size_t>(compiler) : 0; }
 
     Status status_ = Status::no_cpuid;
     char vendor_[32] = "";
@@ -202,11 +202,11 @@ private:
     int32_t cores_ = kUnknown;
     int32_t threads_ = kUnknown;
     bool hybrid_ = false;
-    CoreKind coreKinds_[kMaxCoreKinds];
+    CoreGroup coreKinds_[kMaxCoreKinds];
     size_t coreKindCount_ = 0;
     uint32_t enumerated_ = 0;
     uint32_t read_ = 0;
-    Cache caches_[kMaxCaches];
+    CacheInfo caches_[kMaxCaches];
     size_t cacheCount_ = 0;
     int32_t physicalBits_ = kUnknown;
     int32_t linearBits_ = kUnknown;
@@ -214,7 +214,7 @@ private:
     uint32_t usable_[kWords] = {};
     bool osxsave_ = false;
     uint64_t xcr0_ = 0;
-    IsaLevel isaLevel_ = IsaLevel::none;
+    X86Level isaLevel_ = X86Level::none;
     const char* isaMissing_[kMaxIsaMissing] = {};
     size_t isaMissingCount_ = 0;
     char march_[kCompilerCount][32] = {};

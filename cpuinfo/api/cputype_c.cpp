@@ -98,8 +98,8 @@ const char* cputype_text(const cputype_processor* processor, int field) {
             const char* level = cputype::isa_level_name(p.isa_level());
             return level ? level : "";
         }
-        case CPUTYPE_MARCH_GCC: return Terminated(p.march(cputype::Compiler::gcc));
-        case CPUTYPE_MARCH_CLANG: return Terminated(p.march(cputype::Compiler::clang));
+        case CPUTYPE_MARCH_GCC: return Terminated(p.march(cputype::Toolchain::gcc));
+        case CPUTYPE_MARCH_CLANG: return Terminated(p.march(cputype::Toolchain::clang));
         case CPUTYPE_HYPERVISOR: return p.under_hypervisor() ? (p.hypervisor().empty() ? "unidentified" : Terminated(p.hypervisor())) : "";
         default: return "";
     }
@@ -133,8 +133,8 @@ long long cputype_number(const cputype_processor* processor, int field) {
 int cputype_core_kind(const cputype_processor* processor, size_t index, const char** type, const char** microarchitecture,
                       unsigned* cores, unsigned* threads) {
     if (!processor || index >= processor->value.core_kinds().size()) return -1;
-    const cputype::CoreKind& kind = processor->value.core_kinds()[index];
-    const char* name = cputype::core_type_name(kind.type);
+    const cputype::CoreGroup& kind = processor->value.core_kinds()[index];
+    const char* name = cputype::core_kind_name(kind.type);
     if (type) *type = name ? name : "";
     if (microarchitecture) *microarchitecture = kind.microarchitecture_text;
     if (cores) *cores = kind.cores;
@@ -145,7 +145,7 @@ int cputype_core_kind(const cputype_processor* processor, size_t index, const ch
 int cputype_cache(const cputype_processor* processor, size_t index, int* level, const char** type, unsigned* size_kib,
                   int* ways, int* line, unsigned* instances) {
     if (!processor || index >= processor->value.caches().size()) return -1;
-    const cputype::Cache& c = processor->value.caches()[index];
+    const cputype::CacheInfo& c = processor->value.caches()[index];
     if (level) *level = c.level;
     if (type) *type = cputype::cache_type_name(c.type);
     if (size_kib) *size_kib = c.size_kib;

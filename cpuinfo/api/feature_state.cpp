@@ -6,6 +6,7 @@
 #include "cpuinfo/cpuid/snapshot.h"
 #include "cpuinfo/profile/features.h"
 #include "cpuinfo/profile/profile_steps.h"
+#include "cpuinfo/rule_tables.h"
 #include "platform/machine.h"
 
 namespace cputype {
@@ -64,7 +65,7 @@ constexpr FeatureStateRow kFeatureStates[] = {
 // Every row names a feature of the table.
 constexpr bool AllRowsNameFeatures() {
     for (const FeatureStateRow& row : kFeatureStates)
-        if (profile::FeatureIndex(row.feature) >= profile::kFeatureCount) return false;
+        if (profile::FeatureIndex(row.key) >= profile::kFeatureCount) return false;
     return true;
 }
 static_assert(AllRowsNameFeatures(), "a row of the state table names no feature");
@@ -75,7 +76,7 @@ struct StateByFeature {
 };
 constexpr StateByFeature MakeStateByFeature() {
     StateByFeature out;
-    for (const FeatureStateRow& row : kFeatureStates) out.state[profile::FeatureIndex(row.feature)] = row.state;
+    for (const FeatureStateRow& row : kFeatureStates) out.state[profile::FeatureIndex(row.key)] = row.state;
     return out;
 }
 constexpr StateByFeature kStateByFeature = MakeStateByFeature();
@@ -124,3 +125,9 @@ bool has(std::string_view name) noexcept {
 }
 
 }  // namespace cputype
+
+const RuleTableList& FeatureStateTables() {
+    static constexpr RuleTable kTables[] = {CPUINFO_TEXT_KEY_TABLE(cputype::kFeatureStates)};
+    static constexpr RuleTableList kList = CPUINFO_RULE_TABLE_LIST(kTables);
+    return kList;
+}

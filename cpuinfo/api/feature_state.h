@@ -11,7 +11,7 @@
 namespace cputype {
 
 struct FeatureStateRow {
-    const char* feature;  // the feature table's name
+    const char* key;  // the feature table's name
     uint64_t state;       // XCR0 components that must all be enabled
 };
 

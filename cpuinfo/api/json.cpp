@@ -89,7 +89,7 @@ constexpr char kItemIndent[] = "      ";
 void WriteCaches(const Processor& p, Writer& w) {
     w.Raw("[");
     bool firstCache = true;
-    for (const Cache& c : p.caches()) {
+    for (const CacheInfo& c : p.caches()) {
         w.Raw(firstCache ? "\n" : ",\n");
         firstCache = false;
         w.Raw(kItemIndent);
@@ -108,7 +108,7 @@ void WriteCaches(const Processor& p, Writer& w) {
         w.Raw(", \"instances\": ");
         w.Number(c.instances ? static_cast<int64_t>(c.instances) : -1);
         w.Raw(", \"core_type\": ");
-        const char* kind = core_type_name(c.core_type);
+        const char* kind = core_kind_name(c.core_type);
         w.TextOrNull(kind ? kind : "");
         w.Raw("}");
     }
@@ -130,12 +130,12 @@ void WriteTopology(const Processor& p, Writer& w) {
     w.Number(p.threads());
     w.Raw(", \"core_types\": [");
     bool first = true;
-    for (const CoreKind& kind : p.core_kinds()) {
+    for (const CoreGroup& kind : p.core_kinds()) {
         w.Raw(first ? "\n" : ",\n");
         first = false;
         w.Raw(kItemIndent);
         w.Raw("{\"type\": ");
-        const char* name = core_type_name(kind.type);
+        const char* name = core_kind_name(kind.type);
         w.TextOrNull(name ? name : "");
         w.Raw(", \"microarchitecture\": ");
         w.TextOrNull(kind.microarchitecture());
@@ -156,9 +156,9 @@ void WriteTopology(const Processor& p, Writer& w) {
 void WriteMarch(const Processor& p, Writer& w) {
     w.Raw("{");
     for (size_t c = 0; c < kCompilerCount; ++c) {
-        const Compiler compiler = static_cast<Compiler>(c);
+        const Toolchain compiler = static_cast<Toolchain>(c);
         w.Raw(c ? ", \"" : "\"");
-        w.Raw(compiler == Compiler::gcc ? "gcc" : "clang");
+        w.Raw(compiler == Toolchain::gcc ? "gcc" : "clang");
         w.Raw("\": ");
         if (p.march(compiler).empty()) {
             w.Raw("null");
