@@ -38,7 +38,7 @@ for wanted in bin/cputype bin/cpureport \
   include/cputype/cpuinfo/profile/feature_table.h \
   "$libdir/cmake/cputype/cputypeConfig.cmake" "$libdir/cmake/cputype/cputypeConfigVersion.cmake" \
   "$libdir/cmake/cputype/cputypeTargets.cmake" "$libdir/pkgconfig/cputype.pc" \
-  share/man/man1/cputype.1 share/man/man1/cpureport.1; do
+  share/man/man1/cputype.1 share/man/man1/cpureport.1 share/man/man3/cputype.3; do
   grep -qxF "$wanted" "$work/installed" || say_fail "$wanted not installed"
 done
 # Every installed header compiles on its own (it includes what it needs, and only installed headers),
@@ -167,6 +167,19 @@ else
   echo "note: pkg-config is not installed; the pkg-config build was not checked"
 fi
 
+# The Python package cmake --install put beside the library: its example on the recorded machine.
+pyinit=$(grep -E '/(site|dist)-packages/cputype/__init__\.py$' "$work/installed" | head -1)
+if [ -n "$pyinit" ] && command -v python3 >/dev/null 2>&1; then
+  out="$work/python.out"
+  if PYTHONPATH="$prefix/$(dirname "$(dirname "$pyinit")")" python3 "$source/examples/processor.py" \
+       "$source/tests/machines/topology/Intel-RaptorLake-Corei7-1370P" >"$out" 2>&1 &&
+     grep -qx 'Microarchitecture  Raptor Cove / Gracemont' "$out" && grep -qx 'AVX2 usable        yes' "$out"; then
+    echo "installed Python package: ok"
+  else
+    say_fail "the installed Python package:"; cat "$out"
+  fi
+fi
+
 # FetchContent of the source folder (builds the library once more).
 if [ "${CPUTYPE_CHECK_FETCHCONTENT:-0}" = 1 ]; then
   if cmake -S "$source/examples" -B "$work/fetch" -DCPUTYPE_SOURCE="$source" >"$work/fetch.log" 2>&1 &&
@@ -201,6 +214,16 @@ for page in cputype cpureport; do
   grep -q '@PROJECT_VERSION@' "$work/man.out" && say_fail "$page.1 has no version filled in"
   echo "$reader $page.1: $(wc -l <"$work/man.out") lines"
 done
+
+# The library's page, section 3.
+if command -v man >/dev/null 2>&1; then
+  MANWIDTH=80 man --warnings -l "$prefix/share/man/man3/cputype.3" >"$work/man3.out" 2>"$work/man3.err"
+  [ -s "$work/man3.err" ] && { say_fail "man -l cputype.3 warns:"; cat "$work/man3.err"; }
+  for heading in NAME SYNOPSIS DESCRIPTION "RETURN VALUE" "SEE ALSO"; do
+    grep -q "^$heading" "$work/man3.out" || say_fail "cputype.3 has no $heading"
+  done
+  echo "man -l cputype.3: $(wc -l <"$work/man3.out") lines"
+fi
 
 # Every option of cpureport --help is in its manual page.
 if [ -s "$work/man.out" ]; then
