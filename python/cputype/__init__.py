@@ -12,11 +12,10 @@ threads, kinds of cores), caches with their instances, features (reported and us
 processor states, hypervisor, x86-64 level and each compiler's best -march target.
 """
 
+# Importing costs little: json, re and platform are imported where they are used, and the library is
+# loaded on first use.
 import ctypes
-import json
 import os
-import platform
-import re
 import sys
 
 from . import _native
@@ -34,6 +33,8 @@ class MachineFileError(ValueError):
 
 
 def _json_of(lib, processor):
+    import json
+
     length = lib.cputype_json(processor, None, 0)
     text = ctypes.create_string_buffer(length + 1)
     lib.cputype_json(processor, text, length + 1)
@@ -107,6 +108,8 @@ def _friendly_hz(hz):
 
 def _advertised_hz(processor):
     """The clock the brand string states ("@ 2.40GHz"), else the base clock the processor states."""
+    import re
+
     match = re.search(r"([0-9]+(?:\.[0-9]+)?)\s*([GM])Hz", processor.get("brand") or "")
     if match:
         return int(round(float(match.group(1)) * (1e9 if match.group(2) == "G" else 1e6)))
@@ -140,6 +143,8 @@ def get_cpu_info(measure_clock=False):
     L2, one L3 instance), line sizes in bytes, associativity as the number of ways. hz_actual is the
     clock measured with the time-stamp counter when measure_clock is true, else the operating system's
     current clock (Linux)."""
+    import platform
+
     p = identify(measure_clock=measure_clock)["processor"]
     bits = 64 if sys.maxsize > 2**32 else 32
     machine = platform.machine().lower()
@@ -189,4 +194,6 @@ def get_cpu_info(measure_clock=False):
 
 def get_cpu_info_json(measure_clock=False):
     """get_cpu_info() as JSON text."""
+    import json
+
     return json.dumps(get_cpu_info(measure_clock=measure_clock))

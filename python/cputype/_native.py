@@ -2,7 +2,6 @@
 functions. Loaded on first use, so that importing the package costs almost nothing."""
 
 import ctypes
-import ctypes.util
 import os
 import threading
 
@@ -33,6 +32,8 @@ def _candidates():
         path = os.path.join(here, name)
         if os.path.exists(path):
             yield path
+    import ctypes.util  # only here: it imports subprocess and more, which importing the package should not
+
     found = ctypes.util.find_library("cputype")
     if found:
         yield found
