@@ -164,14 +164,23 @@ bool Implies(const Condition& later, const Condition& earlier) {
 bool ContainsPattern(const char* text, const char* pattern) {
     if (!pattern || !*pattern) return true;
     if (!text) return false;
-    for (const char* start = text; *start; ++start) {
-        const char* t = start;
-        const char* p = pattern;
-        while (*p && *t && (*p == '#' ? (*t >= '0' && *t <= '9') : *p == *t)) {
-            ++p;
-            ++t;
+    const size_t textLength = std::strlen(text), patternLength = std::strlen(pattern);
+    if (patternLength > textLength) return false;
+    // The first character that is not a wildcard anchors the search: only the places where it occurs
+    // are compared in full.
+    const size_t anchor = std::strspn(pattern, "#");
+    const size_t lastStart = textLength - patternLength;
+    for (size_t start = 0; start <= lastStart; ++start) {
+        if (anchor < patternLength) {
+            const void* found = std::memchr(text + start + anchor, pattern[anchor], lastStart - start + 1);
+            if (!found) return false;
+            start = static_cast<size_t>(static_cast<const char*>(found) - text) - anchor;
         }
-        if (!*p) return true;
+        size_t i = 0;
+        while (i < patternLength &&
+               (pattern[i] == '#' ? (text[start + i] >= '0' && text[start + i] <= '9') : pattern[i] == text[start + i]))
+            ++i;
+        if (i == patternLength) return true;
     }
     return false;
 }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <climits>
 #include <cstdint>
 #include <type_traits>
 
@@ -258,15 +259,21 @@ public:
         return next;
     }
 
-    // Inline: table walks call it for every row they pass.
+    // Inline: table walks call it for every row they pass. The numbers are compared first and the
+    // brand searched only when they all hold: most rows a walk passes fail on the model.
     bool Accepts(const SubjectFacts& facts) const {
+        bool brandConditions = false;
         for (size_t i = 0; i < count_; ++i) {
             const Condition& c = conditions_[i];
             if (c.field >= Field::BrandContains) {
-                if (!BrandConditionHolds(c, facts.Brand())) return false;
+                brandConditions = true;
             } else if (!c.values.Holds(facts.Value(c.field))) {
                 return false;
             }
+        }
+        for (size_t i = 0; brandConditions && i < count_; ++i) {
+            const Condition& c = conditions_[i];
+            if (c.field >= Field::BrandContains && !BrandConditionHolds(c, facts.Brand())) return false;
         }
         // A predicate reads the record; the other subjects have none.
         return !predicate_ || (facts.Record() && predicate_(*facts.Record()));
@@ -304,15 +311,52 @@ constexpr Match Always() { return Match(); }
 // never be chosen.
 bool Covers(const Match& earlier, const Match& later);
 
-// A table as a range of rows, so that a row can name another table.
+// The display models a row can accept, from its display-model conditions (a range that holds every
+// model a condition admits; no condition: every model).
+struct ModelSpan {
+    int32_t low = INT32_MIN;
+    int32_t high = INT32_MAX;
+};
+
+// One span per row of a table, worked out when the program is built: a walk over a long table reads
+// these few bytes for a row of another model instead of the row itself.
+template <size_t N>
+struct ModelSpans {
+    ModelSpan span[N];
+};
+
+template <typename Row, size_t N>
+constexpr ModelSpans<N> ModelSpansOf(const Row (&rows)[N]) {
+    ModelSpans<N> spans{};
+    for (size_t i = 0; i < N; ++i) {
+        const Match& match = rows[i].match;
+        double low = -2e9, high = 2e9;
+        for (size_t c = 0; c < match.ConditionCount(); ++c) {
+            const Condition& condition = match.ConditionAt(c);
+            if (condition.field != Field::DisplayModel) continue;
+            if (condition.values.low > low) low = condition.values.low;
+            if (condition.values.high < high) high = condition.values.high;
+        }
+        // Bounds rounded outwards, so the span never leaves out a model the conditions hold.
+        spans.span[i].low = low > -2e9 ? static_cast<int32_t>(low) - 1 : INT32_MIN;
+        spans.span[i].high = high < 2e9 ? static_cast<int32_t>(high) + 1 : INT32_MAX;
+    }
+    return spans;
+}
+
+// A table as a range of rows, so that a row can name another table; with the rows' model spans where
+// the table has them.
 template <typename Row>
 struct Rows {
     const Row* first = nullptr;
     size_t count = 0;
+    const ModelSpan* models = nullptr;  // one per row, or null
 
     constexpr Rows() = default;
     template <size_t N>
     constexpr Rows(const Row (&rows)[N]) : first(rows), count(N) {}  // NOLINT: implicit by design
+    template <size_t N>
+    constexpr Rows(const Row (&rows)[N], const ModelSpans<N>& spans) : first(rows), count(N), models(spans.span) {}
 
     constexpr const Row* begin() const { return first; }
     constexpr const Row* end() const { return first + count; }
@@ -328,6 +372,15 @@ struct TableChoice {
 template <typename Row, typename Subject>
 const Row* FirstMatch(Rows<Row> rows, const Subject& subject) {
     const SubjectFacts facts(subject);
+    if (rows.models) {
+        // An unknown model (not a number) is outside no span: those rows are asked in full.
+        const double model = facts.Value(Field::DisplayModel);
+        for (size_t i = 0; i < rows.count; ++i) {
+            if (model < rows.models[i].low || model > rows.models[i].high) continue;
+            if (rows.first[i].match.Accepts(facts)) return rows.first + i;
+        }
+        return nullptr;
+    }
     for (const Row& row : rows)
         if (row.match.Accepts(facts)) return &row;
     return nullptr;

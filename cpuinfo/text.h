@@ -23,9 +23,7 @@ inline size_t CopyTextRange(char* target, size_t size, const char* source, size_
 // can take.
 inline size_t CopyTextInto(char* target, size_t size, const char* source) {
     if (size == 0) return 0;
-    size_t length = 0;
-    if (source)
-        while (length < size - 1 && source[length]) ++length;
+    const size_t length = source ? strnlen(source, size - 1) : 0;  // reads no further than it copies
     return CopyTextRange(target, size, source, length);
 }
 

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cpuinfo/cpu_info.h"
+#include "cpuinfo/profile/classic_naming.h"
+#include "cpuinfo/profile/profile.h"
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
 #include "tests/support/simulated.h"
@@ -23,11 +25,17 @@ SimulatedMachine Load(const std::string& file) {
     return machine;
 }
 
-// Every item's text after a whole detection, the re-measuring items included.
+// Every item's text after a whole detection, the re-measuring items included, then the processor
+// profile's vendor, microarchitecture and code name.
 std::vector<std::string> Identify(SimulatedMachine& machine) {
     CCpuInfo cpu(machine, 0x100, 0);
     std::vector<std::string> texts;
     for (size_t i = 0; i < kInfoItemCount; ++i) texts.push_back(testsupport::InfoText(cpu, kInfoItems[i].code));
+    profile::ProcessorProfile processor;
+    profile::BuildProcessorProfile(machine, profile::ClassicNamingOf(cpu), processor);
+    texts.push_back(processor.vendor);
+    texts.push_back(processor.microarchitecture);
+    texts.push_back(processor.codeName);
     return texts;
 }
 
@@ -64,9 +72,10 @@ TEST(Concurrency, TwoThreadsIdentifyTwoMachinesAtOnce) {
 
     for (int p = 0; p < 2; ++p)
         for (int round = 0; round < kRounds; ++round)
-            for (size_t i = 0; i < kInfoItemCount; ++i)
+            for (size_t i = 0; i < alone[p].size(); ++i)
                 EXPECT_EQ(together[p][round][i], alone[p][i])
-                    << processors[p].file << " round " << round << ": " << kInfoItems[i].name;
+                    << processors[p].file << " round " << round << ": "
+                    << (i < kInfoItemCount ? kInfoItems[i].name : "processor profile");
 }
 
 }  // namespace

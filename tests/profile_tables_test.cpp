@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cpuinfo/profile/microarchitecture.h"
+#include "cpuinfo/profile/packages.h"
 #include "cpuinfo/rules.h"
 #include "cpuinfo/profile/profile_steps.h"
 #include "tests/profile_replay.h"
@@ -75,6 +76,9 @@ TEST(ProfileTables, BrandPatterns) {
         {"abc", nullptr, true},
         {nullptr, "a", false},
         {"#", "#", false},                         // '#' in the pattern wants a digit
+        {"Core(TM) i5-8259U", "#U", true},          // a leading wildcard before the anchor
+        {"U8", "#U", false},                        // ... needs a character before it
+        {"7Y 8Y", "8Y", true},                      // the second place the anchor occurs
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.contains, ContainsPattern(c.text, c.pattern))
@@ -227,6 +231,35 @@ TEST(ProfileTables, MicrometresToNanometres) {
     char small[5] = "";
     EXPECT_TRUE(profile::MicrometresToNanometres("0.50/0.35", small, sizeof small)) << "cut to the field";
     EXPECT_STREQ("500/", small) << "cut to the field";
+}
+
+
+// A table walked with its rows' model spans answers what a walk over every row answers, for every
+// model of the families the tables name.
+template <typename Row>
+void ExpectSpansChangeNothing(const char* table, Rows<Row> rows) {
+    Rows<Row> full = rows;
+    full.models = nullptr;
+    ASSERT_NE(nullptr, rows.models) << table;
+    for (Vendor vendor : {Vendor::Intel, Vendor::Amd, Vendor::Hygon, Vendor::Zhaoxin, Vendor::Idt})
+        for (int32_t family : {5, 6, 7, 15, 0x10, 0x15, 0x17, 0x18, 0x19, 0x1A})
+            for (int32_t model = 0; model < 0x100; ++model)
+                for (int32_t stepping : {0, 3, 10})
+                    for (const char* brand : {static_cast<const char*>(nullptr), "Intel(R) Xeon(R) CPU E5-2680 v4",
+                                              "Intel(R) Core(TM) i7-8559U", "AMD Ryzen 9 7945HX"}) {
+                        const CpuidFacts facts{vendor, family, model, stepping, brand, 4, 1};
+                        EXPECT_EQ(FirstMatch(full, facts), FirstMatch(rows, facts))
+                            << table << ": family " << family << " model " << model << " stepping " << stepping;
+                    }
+}
+
+TEST(ProfileTables, ModelSpansChooseTheSameRows) {
+    ExpectSpansChangeNothing("Intel architectures", profile::IntelArchitectures());
+    ExpectSpansChangeNothing("AMD architectures", profile::AmdArchitectures());
+    ExpectSpansChangeNothing("Intel sockets", profile::IntelSockets());
+    ExpectSpansChangeNothing("Intel revisions", profile::IntelRevisions());
+    ExpectSpansChangeNothing("AMD sockets", profile::AmdSockets());
+    ExpectSpansChangeNothing("AMD revisions", profile::AmdRevisions());
 }
 
 }  // namespace

@@ -188,7 +188,8 @@ constexpr ArchitectureRow kAmdRows[] = {
 
 }  // namespace
 
-Rows<ArchitectureRow> AmdArchitectures() { return kAmdRows; }
+constexpr auto kAmdRowsModels = ModelSpansOf(kAmdRows);
+Rows<ArchitectureRow> AmdArchitectures() { return {kAmdRows, kAmdRowsModels}; }
 
 }  // namespace profile
 

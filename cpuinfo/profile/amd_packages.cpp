@@ -199,8 +199,10 @@ constexpr RevisionRow kAmdRevisions[] = {
 
 }  // namespace
 
-Rows<SocketRow> AmdSockets() { return kAmdSockets; }
-Rows<RevisionRow> AmdRevisions() { return kAmdRevisions; }
+constexpr auto kAmdSocketsModels = ModelSpansOf(kAmdSockets);
+Rows<SocketRow> AmdSockets() { return {kAmdSockets, kAmdSocketsModels}; }
+constexpr auto kAmdRevisionsModels = ModelSpansOf(kAmdRevisions);
+Rows<RevisionRow> AmdRevisions() { return {kAmdRevisions, kAmdRevisionsModels}; }
 
 }  // namespace profile
 

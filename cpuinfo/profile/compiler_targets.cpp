@@ -227,8 +227,11 @@ constexpr size_t Index(Compiler compiler) { return static_cast<size_t>(compiler)
 // with '-' ("Granite Rapids" names "Granite Rapids-D" too; the more specific target wins on features).
 bool NameMatches(const char* name, const TargetProcessor& processor) {
     if (!name || !name[0]) return false;
-    if (processor.microarchitecture && std::strcmp(processor.microarchitecture, name) == 0) return true;
-    if (!processor.codeName) return false;
+    // The first characters settle most comparisons without a call (every profile asks this often).
+    if (processor.microarchitecture && processor.microarchitecture[0] == name[0] &&
+        std::strcmp(processor.microarchitecture, name) == 0)
+        return true;
+    if (!processor.codeName || processor.codeName[0] != name[0]) return false;
     const size_t length = std::strlen(name);
     return std::strncmp(processor.codeName, name, length) == 0 &&
            (processor.codeName[length] == '\0' || processor.codeName[length] == '-');
@@ -359,17 +362,45 @@ TargetLine OwnLine(const TargetProcessor& processor) {
     return TargetLine::Generic;
 }
 
+// How many features each row requires, counted once at compile time.
+struct RequiredCounts {
+    size_t counts[kTargetCount];
+};
+constexpr RequiredCounts CountRequired() {
+    RequiredCounts out{};
+    for (size_t i = 0; i < kTargetCount; ++i) out.counts[i] = kTargets[i].required.Count();
+    return out;
+}
+constexpr RequiredCounts kRequired = CountRequired();
+
+NamedTargets TargetsNamedAfter(const TargetProcessor& processor) {
+    static_assert(kTargetCount <= 128, "NamedTargets holds 128 rows");
+    NamedTargets out;
+    for (size_t i = 0; i < kTargetCount; ++i) {
+        if (!NamedAfter(kTargets[i], processor)) continue;
+        out.rows[i / 64] |= uint64_t{1} << (i % 64);
+        if (out.own == TargetLine::Generic && kTargets[i].line != TargetLine::Generic) out.own = kTargets[i].line;
+    }
+    return out;
+}
+
 const CompilerTarget* BestCompilerTarget(Compiler compiler, const FeatureSet& features, const EnabledState& state,
                                          const TargetProcessor& processor) {
-    const TargetLine own = OwnLine(processor);
+    return BestCompilerTarget(compiler, features, state, processor, TargetsNamedAfter(processor));
+}
+
+const CompilerTarget* BestCompilerTarget(Compiler compiler, const FeatureSet& features, const EnabledState& state,
+                                         const TargetProcessor& processor, const NamedTargets& namedRows) {
+    const TargetLine own = namedRows.own;
     Choice named;
     Choice best;
-    for (const CompilerTarget& target : kTargets) {
+    for (size_t i = 0; i < kTargetCount; ++i) {
+        const CompilerTarget& target = kTargets[i];
         const bool lineServes = own != TargetLine::Generic ? target.line == own || target.line == TargetLine::Generic
                                                             : LineServes(target.line, processor.vendor);
         if (!lineServes || !EverKnownTo(target, compiler) || !TargetRuns(target, features, state)) continue;
-        const Choice candidate{&target, target.required.Count()};
-        if (NamedAfter(target, processor) && Better(candidate, named)) named = candidate;
+        const Choice candidate{&target, kRequired.counts[i]};
+        if (namedRows.Has(i) && Better(candidate, named)) named = candidate;
         if (Better(candidate, best)) best = candidate;
     }
     // A guest that reports every feature of its own target and all a more specific target needs has

@@ -119,4 +119,17 @@ TargetLine OwnLine(const TargetProcessor& processor);
 const CompilerTarget* BestCompilerTarget(Compiler compiler, const FeatureSet& features, const EnabledState& state,
                                          const TargetProcessor& processor);
 
+// The rows of the table named after a processor, and its own line: what every compiler's choice for
+// one processor asks first, worked out once.
+struct NamedTargets {
+    uint64_t rows[2] = {0, 0};  // bit i: row i of the table
+    TargetLine own = TargetLine::Generic;
+    bool Has(size_t row) const { return row < 128 && ((rows[row / 64] >> (row % 64)) & 1u) != 0; }
+};
+NamedTargets TargetsNamedAfter(const TargetProcessor& processor);
+
+// BestCompilerTarget with the named rows already worked out.
+const CompilerTarget* BestCompilerTarget(Compiler compiler, const FeatureSet& features, const EnabledState& state,
+                                         const TargetProcessor& processor, const NamedTargets& named);
+
 }  // namespace profile

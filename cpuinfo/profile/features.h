@@ -65,7 +65,21 @@ public:
         return index < kFeatureCount && (words_[index / 32] >> (index % 32)) & 1u;
     }
     constexpr bool Has(const char* name) const { return Has(FeatureIndex(name)); }
-    size_t Count() const;
+    // Features 32 x word to 32 x word + 31 at once, one bit each: the feature reader builds them so.
+    constexpr void SetWord(size_t word, uint32_t bits) {
+        if (word < kWords) words_[word] = bits;
+    }
+    constexpr size_t Count() const {
+        size_t count = 0;
+        for (uint32_t word : words_) {
+            // The set bits of a word, counted in parallel: pairs, nibbles, then the bytes summed.
+            word = word - ((word >> 1) & 0x55555555u);
+            word = (word & 0x33333333u) + ((word >> 2) & 0x33333333u);
+            word = (word + (word >> 4)) & 0x0F0F0F0Fu;
+            count += (word * 0x01010101u) >> 24;
+        }
+        return count;
+    }
 
     // True when every feature of other is in this set.
     constexpr bool HasAll(const FeatureSet& other) const {

@@ -244,7 +244,8 @@ constexpr ArchitectureRow kIntelRows[] = {
 
 }  // namespace
 
-Rows<ArchitectureRow> IntelArchitectures() { return kIntelRows; }
+constexpr auto kIntelRowsModels = ModelSpansOf(kIntelRows);
+Rows<ArchitectureRow> IntelArchitectures() { return {kIntelRows, kIntelRowsModels}; }
 
 }  // namespace profile
 

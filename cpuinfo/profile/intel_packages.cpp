@@ -292,8 +292,10 @@ constexpr RevisionRow kIntelRevisions[] = {
 
 }  // namespace
 
-Rows<SocketRow> IntelSockets() { return kIntelSockets; }
-Rows<RevisionRow> IntelRevisions() { return kIntelRevisions; }
+constexpr auto kIntelSocketsModels = ModelSpansOf(kIntelSockets);
+Rows<SocketRow> IntelSockets() { return {kIntelSockets, kIntelSocketsModels}; }
+constexpr auto kIntelRevisionsModels = ModelSpansOf(kIntelRevisions);
+Rows<RevisionRow> IntelRevisions() { return {kIntelRevisions, kIntelRevisionsModels}; }
 
 }  // namespace profile
 

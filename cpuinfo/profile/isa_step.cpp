@@ -39,9 +39,10 @@ void ReadIsa(const CpuidView& cpuid, ProcessorProfile& out) {
     out.isa = ComputeIsaLevel(out.features, out.enabledState);
     const TargetProcessor processor{cpuid::MakerOf(out.vendorString, out.brand), out.microarchitecture, out.codeName,
                                     out.underHypervisor};
+    const NamedTargets named = TargetsNamedAfter(processor);
     for (Compiler compiler : {Compiler::Gcc, Compiler::Clang})
         out.march[static_cast<size_t>(compiler)] =
-            BestCompilerTarget(compiler, out.features, out.enabledState, processor);
+            BestCompilerTarget(compiler, out.features, out.enabledState, processor, named);
 }
 
 }  // namespace profile

@@ -29,6 +29,7 @@ struct ArchitectureRow {
 
 // What the rows match: the processor as CPUID shows it.
 using Signature = CpuidFacts;
+using ::ContainsPattern;
 
 // The tables, one per maker group.
 Rows<ArchitectureRow> IntelArchitectures();
