@@ -81,10 +81,13 @@ constexpr StateByFeature MakeStateByFeature() {
 }
 constexpr StateByFeature kStateByFeature = MakeStateByFeature();
 
-// This machine's usable features, read once.
-struct NativeFeatures {
-    uint32_t words[(kFeatureCount + 31) / 32] = {};
-};
+const NativeFeatures& Native() {
+    // Built by the first caller; the others wait for it (thread-safe initialisation of a local static).
+    static const NativeFeatures features = ReadNativeFeatures();
+    return features;
+}
+
+}  // namespace
 
 NativeFeatures ReadNativeFeatures() {
     NativeFeatures out;
@@ -97,14 +100,6 @@ NativeFeatures ReadNativeFeatures() {
         if (features.Has(i) && StateAllowsFeature(state, i)) out.words[i / 32] |= 1u << (i % 32);
     return out;
 }
-
-const NativeFeatures& Native() {
-    // Built by the first caller; the others wait for it (thread-safe initialisation of a local static).
-    static const NativeFeatures features = ReadNativeFeatures();
-    return features;
-}
-
-}  // namespace
 
 FeatureStateRows FeatureStates() { return {kFeatureStates, std::size(kFeatureStates)}; }
 

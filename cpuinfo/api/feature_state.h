@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpuinfo/profile/features.h"
 #include "cpuinfo/profile/isa_level.h"
 
 namespace cputype {
@@ -24,5 +25,12 @@ FeatureStateRows FeatureStates();
 
 // True when the feature at that row of the feature table needs no state, or the state is enabled.
 bool StateAllowsFeature(const profile::EnabledState& state, size_t feature);
+
+// This machine's usable features, one bit per row of the feature table: what has() reads, built on its
+// first call. Each call reads CPUID and XCR0 again.
+struct NativeFeatures {
+    uint32_t words[(profile::kFeatureCount + 31) / 32] = {};
+};
+NativeFeatures ReadNativeFeatures();
 
 }  // namespace cputype
