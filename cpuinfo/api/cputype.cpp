@@ -3,7 +3,7 @@
 // them) copied into the public value.
 #include "cpuinfo/api/cputype.h"
 
-#include <mutex>
+#include <atomic>
 #include <new>
 #include <string>
 #include <system_error>
@@ -128,9 +128,21 @@ CacheInfo CacheOf(const profile::Cache& c) {
     return out;
 }
 
-// The bytes of the built-in workspace and the lock that makes calls take turns with it.
+// The bytes of the built-in workspace and the lock that makes calls take turns with it: a flag that a
+// waiting caller polls, giving up its time slice between tries (std::mutex is missing from some MinGW
+// builds of the C++ library).
 alignas(std::max_align_t) unsigned char gBuiltInWorkspace[LayoutFor(kBuiltInProcessors).end + kMaxAlignment];
-std::mutex gBuiltInLock;
+std::atomic_flag gBuiltInBusy = ATOMIC_FLAG_INIT;
+
+class BuiltInTurn {
+public:
+    BuiltInTurn() {
+        while (gBuiltInBusy.test_and_set(std::memory_order_acquire)) platform::NativeMachine().SleepZero();
+    }
+    ~BuiltInTurn() { gBuiltInBusy.clear(std::memory_order_release); }
+    BuiltInTurn(const BuiltInTurn&) = delete;
+    BuiltInTurn& operator=(const BuiltInTurn&) = delete;
+};
 
 }  // namespace
 
@@ -234,7 +246,7 @@ Status identify(Processor& out, void* workspace, size_t workspace_bytes, const O
 }
 
 Status identify(Processor& out, const Options& options) noexcept {
-    const std::lock_guard<std::mutex> lock(gBuiltInLock);
+    const BuiltInTurn turn;
     return identify(out, gBuiltInWorkspace, sizeof gBuiltInWorkspace, options);
 }
 
