@@ -38,6 +38,7 @@ RuleTableLists RuleTables() {
         &CompilerTargetTables(),
         &IsaLevelTables(),
         &FeatureStateTables(),
+        &JsonFieldTables(),
     };
     return {kLists, std::size(kLists)};
 }

@@ -6,6 +6,7 @@
 
 #include "cpuinfo/api/cputype.h"
 #include "cpuinfo/profile/features.h"
+#include "cpuinfo/rule_tables.h"
 
 namespace cputype {
 
@@ -175,101 +176,98 @@ void WriteMarch(const Processor& p, Writer& w) {
     w.Raw("}");
 }
 
+void WriteFeatures(const Processor& p, Writer& w, bool usable) {
+    w.Raw("[");
+    bool first = true;
+    for (size_t i = 0; i < profile::kListedFeatureCount; ++i) {
+        const Feature feature = static_cast<Feature>(i);
+        if (!(usable ? p.has(feature) : p.reports(feature))) continue;
+        w.Raw(first ? "" : ", ");
+        first = false;
+        w.Text(feature_name(feature));
+    }
+    w.Raw("]");
+}
+
+// The keys of the "processor" object in order, each with how its value is written.
+struct JsonField {
+    const char* key;
+    void (*write)(const Processor& p, Writer& w);
+};
+
+const JsonField kJsonFields[] = {
+    {"vendor", [](const Processor& p, Writer& w) { w.TextOrNull(p.vendor()); }},
+    {"vendor_string", [](const Processor& p, Writer& w) { w.TextOrNull(p.vendor_string()); }},
+    {"brand", [](const Processor& p, Writer& w) { w.TextOrNull(p.brand()); }},
+    {"family", [](const Processor& p, Writer& w) { w.Number(p.family()); }},
+    {"model", [](const Processor& p, Writer& w) { w.Number(p.model()); }},
+    {"stepping", [](const Processor& p, Writer& w) { w.Number(p.stepping()); }},
+    {"microarchitecture", [](const Processor& p, Writer& w) { w.TextOrNull(p.microarchitecture()); }},
+    {"codename", [](const Processor& p, Writer& w) { w.TextOrNull(p.code_name()); }},
+    {"process", [](const Processor& p, Writer& w) { w.TextOrNull(p.process()); }},
+    {"socket", [](const Processor& p, Writer& w) { w.TextOrNull(p.socket()); }},
+    {"revision", [](const Processor& p, Writer& w) { w.TextOrNull(p.revision()); }},
+    {"packages", [](const Processor& p, Writer& w) { w.Number(p.packages()); }},
+    {"cores", [](const Processor& p, Writer& w) { w.Number(p.cores()); }},
+    {"threads", [](const Processor& p, Writer& w) { w.Number(p.threads()); }},
+    {"hybrid", [](const Processor& p, Writer& w) { w.Flag(p.hybrid()); }},
+    {"topology", WriteTopology},
+    {"caches", WriteCaches},
+    {"address_bits",
+     [](const Processor& p, Writer& w) {
+         w.Raw("{\"physical\": ");
+         w.Number(p.physical_address_bits());
+         w.Raw(", \"linear\": ");
+         w.Number(p.linear_address_bits());
+         w.Raw("}");
+     }},
+    // The features the processor reports, as the report lists them; then those programs may use.
+    {"features", [](const Processor& p, Writer& w) { WriteFeatures(p, w, false); }},
+    {"usable_features", [](const Processor& p, Writer& w) { WriteFeatures(p, w, true); }},
+    {"base_mhz", [](const Processor& p, Writer& w) { w.Number(p.base_mhz()); }},
+    {"max_mhz", [](const Processor& p, Writer& w) { w.Number(p.max_mhz()); }},
+    {"bus_mhz", [](const Processor& p, Writer& w) { w.Number(p.bus_mhz()); }},
+    {"counter_mhz", [](const Processor& p, Writer& w) { w.Real(p.counter_mhz()); }},
+    {"measured_mhz", [](const Processor& p, Writer& w) { w.Real(p.measured_mhz()); }},
+    {"hypervisor",
+     [](const Processor& p, Writer& w) {
+         if (!p.under_hypervisor())
+             w.Raw("null");
+         else
+             w.Text(p.hypervisor().empty() ? "unidentified" : p.hypervisor());
+     }},
+    {"isa_level",
+     [](const Processor& p, Writer& w) {
+         const char* level = isa_level_name(p.isa_level());
+         w.TextOrNull(level ? level : "");
+     }},
+    {"isa_missing",
+     [](const Processor& p, Writer& w) {
+         w.Raw("[");
+         for (size_t i = 0; i < p.isa_missing().size(); ++i) {
+             w.Raw(i ? ", " : "");
+             w.Text(p.isa_missing()[i] ? p.isa_missing()[i] : "");
+         }
+         w.Raw("]");
+     }},
+    {"xcr0",
+     [](const Processor& p, Writer& w) {
+         w.Number(p.os_xsave() ? static_cast<int64_t>(p.xcr0() & 0x7FFFFFFFFFFFFFFFull) : -1);
+     }},
+    {"march", WriteMarch},
+};
+
 void Write(const Processor& p, Writer& w) {
     w.Raw("{\"processor\": {");
     bool first = true;
     w.Key("status", first, kIndent);
     w.Text(status_text(p.status()));
-    if (p.status() != Status::ok) {
-        w.Raw("\n  }\n}\n");
-        return;
-    }
-    const struct {
-        const char* key;
-        std::string_view value;
-    } texts[] = {{"vendor", p.vendor()}, {"vendor_string", p.vendor_string()}, {"brand", p.brand()}};
-    for (const auto& t : texts) {
-        w.Key(t.key, first, kIndent);
-        w.TextOrNull(t.value);
-    }
-    w.Key("family", first, kIndent);
-    w.Number(p.family());
-    w.Key("model", first, kIndent);
-    w.Number(p.model());
-    w.Key("stepping", first, kIndent);
-    w.Number(p.stepping());
-    const struct {
-        const char* key;
-        std::string_view value;
-    } names[] = {{"microarchitecture", p.microarchitecture()}, {"codename", p.code_name()}, {"process", p.process()},
-                 {"socket", p.socket()}, {"revision", p.revision()}};
-    for (const auto& t : names) {
-        w.Key(t.key, first, kIndent);
-        w.TextOrNull(t.value);
-    }
-    w.Key("packages", first, kIndent);
-    w.Number(p.packages());
-    w.Key("cores", first, kIndent);
-    w.Number(p.cores());
-    w.Key("threads", first, kIndent);
-    w.Number(p.threads());
-    w.Key("hybrid", first, kIndent);
-    w.Flag(p.hybrid());
-    w.Key("topology", first, kIndent);
-    WriteTopology(p, w);
-    w.Key("caches", first, kIndent);
-    WriteCaches(p, w);
-    w.Key("address_bits", first, kIndent);
-    w.Raw("{\"physical\": ");
-    w.Number(p.physical_address_bits());
-    w.Raw(", \"linear\": ");
-    w.Number(p.linear_address_bits());
-    w.Raw("}");
-    // The features the processor reports, as the report lists them; and those programs may use.
-    for (const bool usable : {false, true}) {
-        w.Key(usable ? "usable_features" : "features", first, kIndent);
-        w.Raw("[");
-        bool firstFeature = true;
-        for (size_t i = 0; i < profile::kListedFeatureCount; ++i) {
-            const Feature feature = static_cast<Feature>(i);
-            if (!(usable ? p.has(feature) : p.reports(feature))) continue;
-            w.Raw(firstFeature ? "" : ", ");
-            firstFeature = false;
-            w.Text(feature_name(feature));
+    if (p.status() == Status::ok) {
+        for (const JsonField& field : kJsonFields) {
+            w.Key(field.key, first, kIndent);
+            field.write(p, w);
         }
-        w.Raw("]");
     }
-    w.Key("base_mhz", first, kIndent);
-    w.Number(p.base_mhz());
-    w.Key("max_mhz", first, kIndent);
-    w.Number(p.max_mhz());
-    w.Key("bus_mhz", first, kIndent);
-    w.Number(p.bus_mhz());
-    w.Key("counter_mhz", first, kIndent);
-    w.Real(p.counter_mhz());
-    w.Key("measured_mhz", first, kIndent);
-    w.Real(p.measured_mhz());
-    w.Key("hypervisor", first, kIndent);
-    if (!p.under_hypervisor())
-        w.Raw("null");
-    else
-        w.Text(p.hypervisor().empty() ? "unidentified" : p.hypervisor());
-    w.Key("isa_level", first, kIndent);
-    const char* level = isa_level_name(p.isa_level());
-    w.TextOrNull(level ? level : "");
-    w.Key("isa_missing", first, kIndent);
-    w.Raw("[");
-    bool firstMissing = true;
-    for (const char* need : p.isa_missing()) {
-        w.Raw(firstMissing ? "" : ", ");
-        firstMissing = false;
-        w.Text(need ? need : "");
-    }
-    w.Raw("]");
-    w.Key("xcr0", first, kIndent);
-    w.Number(p.os_xsave() ? static_cast<int64_t>(p.xcr0() & 0x7FFFFFFFFFFFFFFFull) : -1);
-    w.Key("march", first, kIndent);
-    WriteMarch(p, w);
     w.Raw("\n  }\n}\n");
 }
 
@@ -305,3 +303,9 @@ size_t write_json(const Processor& processor, char* buffer, size_t size) noexcep
 }
 
 }  // namespace cputype
+
+const RuleTableList& JsonFieldTables() {
+    static constexpr RuleTable kTables[] = {CPUINFO_TEXT_KEY_TABLE(cputype::kJsonFields)};
+    static constexpr RuleTableList kList = CPUINFO_RULE_TABLE_LIST(kTables);
+    return kList;
+}
