@@ -236,6 +236,9 @@ TEST(LibraryApi, CInterfaceResults) {
     EXPECT_EQ(cputype_identify(&storage, 16, 0, &cpu), CPUTYPE_BAD_ARGUMENT) << "storage too small";
     EXPECT_EQ(cpu, nullptr);
     EXPECT_EQ(cputype_identify(&storage, sizeof storage, 0, nullptr), CPUTYPE_BAD_ARGUMENT);
+    EXPECT_EQ(cputype_identify_with(&storage, 16, 0, nullptr, 0, &cpu), CPUTYPE_BAD_ARGUMENT);
+    EXPECT_GE(cputype_logical_processor_count(), 1u);
+    EXPECT_EQ(cputype_workspace_size(20), cputype::workspace_size(20));
 
     char error[128] = "";
     const std::string folder = kMachines + "/topology/Intel-RaptorLake-Corei7-1370P";

@@ -62,6 +62,18 @@ int cputype_identify(void* storage, size_t size, unsigned flags, cputype_process
     return Result(cputype::identify(processor->value, OptionsOf(flags)));
 }
 
+int cputype_identify_with(void* storage, size_t size, unsigned flags, void* workspace, size_t workspace_size,
+                          cputype_processor** out) {
+    cputype_processor* processor = PlaceIn(storage, size);
+    if (out) *out = processor;
+    if (!processor || !out) return CPUTYPE_BAD_ARGUMENT;
+    return Result(cputype::identify(processor->value, workspace, workspace_size, OptionsOf(flags)));
+}
+
+size_t cputype_logical_processor_count(void) { return cputype::logical_processor_count(); }
+
+size_t cputype_workspace_size(size_t logical_processors) { return cputype::workspace_size(logical_processors); }
+
 int cputype_load(const char* path, void* storage, size_t size, unsigned flags, cputype_processor** out, char* error,
                  size_t error_size) {
     cputype_processor* processor = PlaceIn(storage, size);

@@ -52,6 +52,13 @@ CPUTYPE_API size_t cputype_processor_size(void);
 /* This machine, into storage of size bytes; *out points into storage afterwards (also when the result
  * is CPUTYPE_NO_CPUID). */
 CPUTYPE_API int cputype_identify(void* storage, size_t size, unsigned flags, cputype_processor** out);
+/* The same, the logical processors read into the caller's workspace (any alignment) instead of the
+ * built-in one, which holds 256: for larger machines. */
+CPUTYPE_API int cputype_identify_with(void* storage, size_t size, unsigned flags, void* workspace,
+                                      size_t workspace_size, cputype_processor** out);
+/* The logical processors this process may run on, and the workspace bytes that many need. */
+CPUTYPE_API size_t cputype_logical_processor_count(void);
+CPUTYPE_API size_t cputype_workspace_size(size_t logical_processors);
 /* A machine file or CPUID dump. On failure a message naming the file (and the line) is written to error,
  * cut to error_size and terminated, when error is not null. */
 CPUTYPE_API int cputype_load(const char* path, void* storage, size_t size, unsigned flags, cputype_processor** out,

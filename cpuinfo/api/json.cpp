@@ -250,9 +250,13 @@ const JsonField kJsonFields[] = {
          }
          w.Raw("]");
      }},
+    // The state components the operating system enabled (null while XSAVE is off).
     {"xcr0",
      [](const Processor& p, Writer& w) {
-         w.Number(p.os_xsave() ? static_cast<int64_t>(p.xcr0() & 0x7FFFFFFFFFFFFFFFull) : -1);
+         if (p.os_xsave())
+             w.Unsigned(p.xcr0());
+         else
+             w.Raw("null");
      }},
     {"march", WriteMarch},
 };

@@ -61,7 +61,13 @@ def identify(measure_clock=False):
     storage = _native.new_storage()
     processor = ctypes.c_void_p()
     flags = _native.MEASURE_CLOCK if measure_clock else 0
-    result = lib.cputype_identify(storage, ctypes.sizeof(storage), flags, ctypes.byref(processor))
+    processors = lib.cputype_logical_processor_count()
+    if processors > _native.BUILT_IN_PROCESSORS:
+        workspace = ctypes.create_string_buffer(lib.cputype_workspace_size(processors))
+        result = lib.cputype_identify_with(storage, ctypes.sizeof(storage), flags, workspace, ctypes.sizeof(workspace),
+                                           ctypes.byref(processor))
+    else:
+        result = lib.cputype_identify(storage, ctypes.sizeof(storage), flags, ctypes.byref(processor))
     return _finish(lib, result, processor, storage, "this machine")
 
 

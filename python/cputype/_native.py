@@ -14,6 +14,9 @@ BAD_ARGUMENT = 4
 
 MEASURE_CLOCK = 1
 
+# Logical processors the library's built-in workspace holds; larger machines get a workspace of their own.
+BUILT_IN_PROCESSORS = 256
+
 # Storage for one value, as cputype_c.h sizes it; 8-byte words keep it aligned.
 STORAGE_BYTES = 4096
 _Storage = ctypes.c_uint64 * (STORAGE_BYTES // 8)
@@ -46,6 +49,13 @@ def _declare(lib):
     lib.cputype_processor_size.argtypes = []
     lib.cputype_identify.restype = ctypes.c_int
     lib.cputype_identify.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_uint, ctypes.POINTER(c_processor)]
+    lib.cputype_identify_with.restype = ctypes.c_int
+    lib.cputype_identify_with.argtypes = [ctypes.c_void_p, ctypes.c_size_t, ctypes.c_uint, ctypes.c_void_p,
+                                          ctypes.c_size_t, ctypes.POINTER(c_processor)]
+    lib.cputype_logical_processor_count.restype = ctypes.c_size_t
+    lib.cputype_logical_processor_count.argtypes = []
+    lib.cputype_workspace_size.restype = ctypes.c_size_t
+    lib.cputype_workspace_size.argtypes = [ctypes.c_size_t]
     lib.cputype_load.restype = ctypes.c_int
     lib.cputype_load.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_size_t, ctypes.c_uint,
                                  ctypes.POINTER(c_processor), ctypes.c_char_p, ctypes.c_size_t]
