@@ -36,6 +36,7 @@ RuleTableLists RuleTables() {
         &LeafFieldTables(),
         &LeafListTables(),
         &CompilerTargetTables(),
+        &GenerationTables(),
         &IsaLevelTables(),
         &FeatureStateTables(),
         &JsonFieldTables(),

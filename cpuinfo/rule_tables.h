@@ -99,6 +99,7 @@ const RuleTableList& InfoItemTables();
 const RuleTableList& LeafFieldTables();
 const RuleTableList& LeafListTables();
 const RuleTableList& CompilerTargetTables();
+const RuleTableList& GenerationTables();
 const RuleTableList& IsaLevelTables();
 
 // All of them.

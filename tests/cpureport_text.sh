@@ -152,7 +152,7 @@ LC_ALL=C grep -qF '\x1b]0;owned\x07\x1b[31mRed\x0dOver\x0aRow' "$work/hostile.ou
   { echo "FAIL hostile: the brand is not shown escaped"; grep -a Brand "$work/hostile.out"; fail=1; }
 LC_ALL=C grep -qF 'Gen\x1b[2Jine' "$work/hostile.out" || { echo "FAIL hostile: the vendor is not shown escaped"; fail=1; }
 # The profile keeps only the printable characters of an unknown hypervisor's signature.
-grep -qE '^  Hypervisor +\[31mHyper$' "$work/hostile.out" || { echo "FAIL hostile: the hypervisor signature"; fail=1; }
+grep -qE '^  Hypervisor signature +\[31mHyper$' "$work/hostile.out" || { echo "FAIL hostile: the hypervisor signature"; fail=1; }
 check_text hostile "$work/hostile.out"
 
 # --help names every option and every clock method; --version the version.

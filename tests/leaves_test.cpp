@@ -217,7 +217,7 @@ TEST(DecodedLeaves, KvmGuest) {
     ExpectFields("kvm-xeon-model-a7.txt", {
         {"0x40000000/0/signature", "\"KVMKVMKVM\""},
         {"0x40000001/0/pv_unhalt", "yes"},
-        {"0x40000001/0/clocksource_stable", "yes"},
+        {"0x40000001/0/clocksource_stable_bit", "yes"},
         {"0x00000007/2/psfd", "yes"},
         {"0x0000001E/0/tmul_maxn", "64 bytes"},
         {"0x00000024/0/avx10_version", "1"},
@@ -476,7 +476,7 @@ TEST(LeavesJson, EveryLeafWithItsRegistersAndFields) {
                             "    \"fields\": {\n        \"max_leaf\": 36,\n        \"vendor\": \"GenuineIntel\"\n    }}"));
     EXPECT_NE(std::string::npos, json.find("{\"leaf\": \"0x00000008\", \"subleaf\": 0, \"title\": null,"));
     EXPECT_NE(std::string::npos, json.find("\"xcr0_components\": [\"x87\", \"sse\", \"avx\", \"avx512_opmask\""));
-    EXPECT_NE(std::string::npos, json.find("\"clocksource_stable\": true"));
+    EXPECT_NE(std::string::npos, json.find("\"clocksource_stable_bit\": true"));
     EXPECT_EQ("\n]}\n", json.substr(json.size() - 4));
 }
 

@@ -183,7 +183,7 @@ TEST(ProfileFeatures, Hypervisor) {
         {"KVM", true, 0x40000001u, "KVMKVMKVM\0\0\0", true, "KVM"},
         {"Hyper-V", true, 0x4000000Bu, "Microsoft Hv", true, "Hyper-V"},
         {"VMware", true, 0x40000010u, "VMwareVMware", true, "VMware"},
-        {"unknown signature", true, 0x40000001u, "New Visor 1\x01", true, "NewVisor1"},
+        {"unknown signature", true, 0x40000001u, "New Visor 1\x01", true, ""},
         // A hypervisor that reports no highest leaf still has leaf 0x40000000.
         {"no highest leaf", true, 0, "XenVMMXenVMM", true, "Xen"},
         // Bare metal answers the hypervisor leaves with other data: no flag, no hypervisor.

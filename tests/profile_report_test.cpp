@@ -15,7 +15,7 @@
 namespace {
 
 const char* const kKeys[] = {"vendor",      "vendor_string", "brand",     "family",           "model",
-                             "stepping",    "microarchitecture", "codename", "process",        "socket", "revision", "packages",
+                             "stepping",    "microarchitecture", "codename", "presented",      "implied", "emulator", "process",        "socket", "revision", "packages",
                              "cores",       "threads",       "threads_per_core", "hybrid",     "caches",
                              "address_bits", "tlbs",         "xsave",
                              "features",    "base_mhz",      "max_mhz",   "bus_mhz",          "counter_mhz",
@@ -109,7 +109,35 @@ TEST(ProfileReport, TextsAreEscaped) {
     p.underHypervisor = true;  // no name known
     const std::string json = ProfileJson(p, 0);
     EXPECT_EQ("\"A \\\"quoted\\\" \\\\ brand\\u0001\\u00E9\"", ValueOf(json, "brand"));
-    EXPECT_EQ("\"unidentified\"", ValueOf(json, "hypervisor"));
+    EXPECT_EQ("{\"vendor\": null, \"signature\": null, \"version\": null, \"features\": [], \"tsc_khz\": null, "
+              "\"bus_khz\": null}",
+              ValueOf(json, "hypervisor"));
+}
+
+// A guest whose model is older than its features: the JSON keeps both answers, the text marks them.
+TEST(ProfileReport, GuestAndHypervisor) {
+    const profile::ProcessorProfile p = profiletest::Replay("kvm-xeon-model-a7.txt");
+    const std::string json = ProfileJson(p, 0);
+    EXPECT_EQ("\"Golden Cove\"", ValueOf(json, "microarchitecture"));
+    EXPECT_EQ("{\"microarchitecture\": \"Cypress Cove\", \"codename\": \"Rocket Lake-S\"}", ValueOf(json, "presented"));
+    EXPECT_EQ(0u, ValueOf(json, "implied")
+                      .find("{\"microarchitecture\": \"Golden Cove\", \"codename\": \"Sapphire Rapids\", "
+                            "\"or_later\": true, \"evidence\": [\"clwb\", "))
+        << ValueOf(json, "implied");
+    EXPECT_EQ("null", ValueOf(json, "emulator"));
+    EXPECT_EQ(0u, ValueOf(json, "hypervisor")
+                      .find("{\"vendor\": \"KVM\", \"signature\": \"KVMKVMKVM\", \"version\": null, "
+                            "\"features\": [\"clocksource\", \"nop_io_delay\", "))
+        << ValueOf(json, "hypervisor");
+    EXPECT_NE(std::string::npos, ValueOf(json, "hypervisor").find("\"tsc_khz\": null, \"bus_khz\": null}"));
+    const std::string text = ProfileText(p);
+    for (const char* line : {"  Microarchitecture                            Golden Cove or later (presented as Cypress Cove)",
+                             "  Code name                                    Sapphire Rapids or later (presented as "
+                             "Rocket Lake-S)",
+                             "  Implied by the features                      Golden Cove, Sapphire Rapids or later",
+                             "  Hypervisor signature                         KVMKVMKVM",
+                             "  Hypervisor TSC / bus clock (kHz)             not stated / not stated"})
+        EXPECT_NE(std::string::npos, text.find(std::string(line) + "\n")) << line;
 }
 
 // Texts from a dump reach the terminal escaped: no escape sequence, carriage return or line feed of

@@ -72,6 +72,16 @@ TEST(WholeMachineReport, TextRowsOfRecordedMachines) {
          "1, read; CPUID states 24 per package; counted from one processor's leaves"},
         {"modern/intel/x86-64/golden-cove/12th-gen-intel-core-i9-12900k.test", "L2 cache",
          "1280 KiB, 10-way, 64-byte lines, shared by 8"},
+        // Under a hypervisor: what it presents, and where no package could hold it (the emulator gives
+        // both its threads one APIC identifier and states one logical processor per package).
+        {"kvm-xeon-model-a7.txt", "L3 cache",
+         "480 MiB (one instance), 16-way, 64-byte lines, shared by 2 (as presented by the hypervisor)"},
+        {"kvm-xeon-model-a7.txt", "Topology",
+         "2 threads per package, 2 cores per package (from one logical processor's leaves; as presented by the "
+         "hypervisor)"},
+        {"qemu-tcg-conroe-avx2.txt", "L1 data cache",
+         "32 KiB x 1, 8-way, 64-byte lines, shared by 2 (as presented by the hypervisor; impossible: shared by 2 "
+         "logical processors, the package has 1)"},
     };
     for (const Case& c : cases) {
         const Replayed r = ReplayWhole(c.file);

@@ -3,9 +3,9 @@
 # (qemu-x86_64 -cpu MODEL, Debian package qemu-user): the native code path (CPUID, the flags toggle, the
 # clock measurement) on processors this machine is not. For each model it checks that cputype ends and
 # prints its message (the code-page-950 bytes around a printable name), that `cpureport --json` ends
-# and prints valid JSON, and that the profile's microarchitecture fits the family and model the model
-# presents, by a table of its own (below). Models without long mode cannot run 64-bit programs; they
-# run the 32-bit build under qemu-i386 when one is given. Not a unit test: it depends on the qemu
+# and prints valid JSON, and that the profile's microarchitecture (under the emulator, the one it
+# presents) fits the family and model the model presents, by a table of its own (below). Models without
+# long mode cannot run 64-bit programs; they run the 32-bit build under qemu-i386 when one is given. Not a unit test: it depends on the qemu
 # installed. Prints one line per model, then the models that failed or did not fit.
 #   tools/check-qemu-models.sh [BUILD] [I386_BUILD]     (defaults: build, build-linux-i386)
 set -u
@@ -113,8 +113,10 @@ import json, sys
 try:
     data = json.load(open(sys.argv[1]))
     p = data["processor"]
+    # An emulated processor names no silicon: the model's own names are what it presents.
+    named = (p.get("presented") or {}).get("microarchitecture") if p.get("emulator") else p["microarchitecture"]
     print("\t".join(str(v) if v is not None else "null" for v in
-                    (p["vendor"], p["family"], p["model"], p["stepping"], p["microarchitecture"])))
+                    (p["vendor"], p["family"], p["model"], p["stepping"], named)))
 except Exception as error:
     print("invalid JSON: %s" % error)
 PY

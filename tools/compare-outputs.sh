@@ -258,10 +258,11 @@ def split(path):
             return data, b""
         classic = {k: full.get(k) for k in CLASSIC_KEYS}
         return json.dumps(classic, sort_keys=False).encode(), json.dumps(full.get("processor")).encode()
-    # Text: the processor profile is the first section, up to the first blank line.
-    if data.startswith(b"Processor\n") and b"\n\n" in data:
-        profile, classic = data.split(b"\n\n", 1)
-        return classic, profile
+    # Text: the processor profile comes first, up to the classic section's title.
+    classic_title = b"\nClassic identification - "
+    if data.startswith(b"Processor profile - ") and classic_title in data:
+        at = data.index(classic_title)
+        return data[at:], data[:at]
     return data, b""
 
 names_before = {p.relative_to(before).as_posix() for p in before.rglob("*") if p.is_file()}

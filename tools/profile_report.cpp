@@ -29,6 +29,7 @@ struct Value {
     double real = 0.0;      // Real, shown with three decimals
     bool flag = false;      // Flag
     const char* absent = "unknown";
+    std::string shown;      // when not empty, what the text report shows instead (the JSON keeps the value)
 };
 
 Value Absent(const char* word = "unknown") {
@@ -68,6 +69,7 @@ Value FlagOf(bool flag) {
 
 std::string TextOf(const Value& v) {
     char text[32];
+    if (!v.shown.empty()) return v.shown;
     switch (v.kind) {
         case Value::Kind::Absent: return v.absent;
         case Value::Kind::Text: return v.text;
@@ -338,6 +340,118 @@ std::string XsaveJson(const ProcessorProfile& p, const std::string& inner) {
 
 Value Mhz(int32_t value) { return NumberOf(value, "not stated"); }
 
+// The names as lines of at most kFeatureColumns characters, the first one labelled.
+std::string NameLines(const char* label, const std::vector<std::string>& names, const char* none, int width) {
+    std::string out;
+    std::string line;
+    for (const std::string& name : names) {
+        if (!line.empty() && line.size() + 1 + name.size() > kFeatureColumns) {
+            out += Labelled(out.empty() ? label : "", line, width);
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + name;
+    }
+    if (!line.empty() || out.empty()) out += Labelled(out.empty() ? label : "", line.empty() ? none : line, width);
+    return out;
+}
+
+std::string JsonArray(const std::vector<std::string>& names) {
+    std::string out = "[";
+    for (const std::string& name : names) out += (out.size() > 1 ? ", " : "") + JsonString(name.c_str());
+    return out + "]";
+}
+
+std::string JsonTextOrNull(const char* text) { return text && text[0] ? JsonString(text) : "null"; }
+
+// The names of the features of the set, in the feature table's order; listed: only the rows the report lists.
+std::vector<std::string> FeatureNames(const profile::FeatureSet& features, bool listed) {
+    std::vector<std::string> names;
+    for (size_t i = 0; i < (listed ? profile::kListedFeatureCount : profile::kFeatureCount); ++i)
+        if (features.Has(i)) names.push_back(profile::kFeatureBits[i].name);
+    return names;
+}
+
+// A microarchitecture or code name as the text shows it: an emulated processor's is none; a guest's,
+// implied by features its presented model never had, is "or later", with what the model presents.
+Value ModelName(const ProcessorProfile& p, const char* name, const char* presented, const char* emulatedText) {
+    Value v = TextOf(name);
+    if (p.emulated) {
+        v.shown = emulatedText;
+        if (v.shown.rfind("emulated", 0) == 0 && p.emulator[0]) v.shown += std::string(" (") + p.emulator + ")";
+    } else if (p.presentedKnown && p.impliedMicroarchitecture) {
+        v.shown = (name[0] ? std::string(name) + " or later" : std::string("unknown")) + " (presented as " +
+                  (presented[0] ? presented : "unknown") + ")";
+    }
+    return v;
+}
+
+// The model's own names where features its generation never had moved them aside, and for an emulated
+// processor.
+std::string PresentedText(const ProcessorProfile& p, int width) {
+    if (!p.presentedKnown) return "";
+    std::string text = p.presentedMicroarchitecture[0] ? p.presentedMicroarchitecture : "unknown";
+    if (p.presentedCodeName[0] && text != p.presentedCodeName) text += std::string(", ") + p.presentedCodeName;
+    return Labelled("Presented as", text + (p.emulated ? " (by the emulator)" : " (by the hypervisor)"), width);
+}
+
+std::string PresentedJson(const ProcessorProfile& p, const std::string&) {
+    if (!p.presentedKnown) return "null";
+    return "{\"microarchitecture\": " + JsonTextOrNull(p.presentedMicroarchitecture) +
+           ", \"codename\": " + JsonTextOrNull(p.presentedCodeName) + "}";
+}
+
+// The newest generation whose defining features the processor reports, and the features that prove it.
+std::string ImpliedText(const ProcessorProfile& p, int width) {
+    if (!p.presentedKnown) return "";
+    if (!p.impliedMicroarchitecture) return Labelled("Implied by the features", "no generation", width);
+    std::string text = p.impliedMicroarchitecture;
+    if (p.impliedCodeName[0] && text != p.impliedCodeName) text += std::string(", ") + p.impliedCodeName;
+    return Labelled("Implied by the features", text + " or later", width) +
+           NameLines("Features too new for it", FeatureNames(p.evidence, false), "none", width);
+}
+
+std::string ImpliedJson(const ProcessorProfile& p, const std::string&) {
+    if (!p.presentedKnown || !p.impliedMicroarchitecture) return "null";
+    return "{\"microarchitecture\": " + JsonTextOrNull(p.impliedMicroarchitecture) +
+           ", \"codename\": " + JsonTextOrNull(p.impliedCodeName) +
+           ", \"or_later\": true, \"evidence\": " + JsonArray(FeatureNames(p.evidence, false)) + "}";
+}
+
+std::string EmulatorText(const ProcessorProfile& p, int width) {
+    if (!p.emulated) return "";
+    return Labelled("Emulated by", p.emulator[0] ? p.emulator : "unidentified", width);
+}
+
+std::string EmulatorJson(const ProcessorProfile& p, const std::string&) {
+    if (!p.emulated) return "null";
+    return JsonString(p.emulator[0] ? p.emulator : "unidentified");
+}
+
+std::vector<std::string> HypervisorFeatures(const ProcessorProfile& p) {
+    const profile::HypervisorLeaves& h = p.hypervisorLeaves;
+    return std::vector<std::string>(h.features, h.features + h.featureCount);
+}
+
+Value Khz(uint32_t khz) { return khz ? NumberOf(static_cast<int32_t>(khz > 0x7FFFFFFFu ? 0x7FFFFFFFu : khz)) : Absent("not stated"); }
+
+std::string HypervisorText(const ProcessorProfile& p, int width) {
+    if (!p.underHypervisor) return Labelled("Hypervisor", "none", width);
+    const profile::HypervisorLeaves& h = p.hypervisorLeaves;
+    return Labelled("Hypervisor", p.hypervisor[0] ? p.hypervisor : "unidentified", width) +
+           Labelled("Hypervisor signature", h.signature[0] ? h.signature : "none", width) +
+           Labelled("Hypervisor version", h.version[0] ? h.version : "not stated", width) +
+           NameLines("Hypervisor features", HypervisorFeatures(p), "none stated", width) +
+           Labelled("Hypervisor TSC / bus clock (kHz)", TextOf(Khz(h.tscKhz)) + " / " + TextOf(Khz(h.busKhz)), width);
+}
+
+std::string HypervisorJson(const ProcessorProfile& p, const std::string&) {
+    if (!p.underHypervisor) return "null";
+    const profile::HypervisorLeaves& h = p.hypervisorLeaves;
+    return "{\"vendor\": " + JsonTextOrNull(p.hypervisor) + ", \"signature\": " + JsonTextOrNull(h.signature) +
+           ", \"version\": " + JsonTextOrNull(h.version) + ", \"features\": " + JsonArray(HypervisorFeatures(p)) +
+           ", \"tsc_khz\": " + JsonOf(Khz(h.tscKhz)) + ", \"bus_khz\": " + JsonOf(Khz(h.busKhz)) + "}";
+}
+
 const Line kLines[] = {
     {"Vendor", Shape::Fields, {{"vendor", [](const ProcessorProfile& p) { return TextOf(p.vendor); }}}, ""},
     {"Vendor string", Shape::Fields,
@@ -349,8 +463,19 @@ const Line kLines[] = {
       {"stepping", [](const ProcessorProfile& p) { return NumberOf(p.stepping); }}},
      ", "},
     {"Microarchitecture", Shape::Fields,
-     {{"microarchitecture", [](const ProcessorProfile& p) { return TextOf(p.microarchitecture); }}}, ""},
-    {"Code name", Shape::Fields, {{"codename", [](const ProcessorProfile& p) { return TextOf(p.codeName); }}}, ""},
+     {{"microarchitecture",
+       [](const ProcessorProfile& p) {
+           return ModelName(p, p.microarchitecture, p.presentedMicroarchitecture, "emulated x86 processor");
+       }}},
+     ""},
+    {"Code name", Shape::Fields,
+     {{"codename",
+       [](const ProcessorProfile& p) { return ModelName(p, p.codeName, p.presentedCodeName, "none (emulated)"); }}},
+     ""},
+    // Under a hypervisor whose model is older than the features, and for an emulated processor.
+    {"", Shape::Custom, {{"presented", nullptr}}, "", PresentedText, PresentedJson},
+    {"", Shape::Custom, {{"implied", nullptr}}, "", ImpliedText, ImpliedJson},
+    {"", Shape::Custom, {{"emulator", nullptr}}, "", EmulatorText, EmulatorJson},
     {"Process", Shape::Fields, {{"process", [](const ProcessorProfile& p) { return TextOf(p.process); }}}, ""},
     {"Socket or package", Shape::Fields, {{"socket", [](const ProcessorProfile& p) { return TextOf(p.socket); }}}, ""},
     {"Revision", Shape::Fields, {{"revision", [](const ProcessorProfile& p) { return TextOf(p.revision); }}}, ""},
@@ -384,13 +509,7 @@ const Line kLines[] = {
            return v;
        }}},
      ""},
-    {"Hypervisor", Shape::Fields,
-     {{"hypervisor",
-       [](const ProcessorProfile& p) {
-           if (!p.underHypervisor) return Absent("none");
-           return TextOf(p.hypervisor[0] ? p.hypervisor : "unidentified");
-       }}},
-     ""},
+    {"", Shape::Custom, {{"hypervisor", nullptr}}, "", HypervisorText, HypervisorJson},
     {"x86-64 level", Shape::Fields,
      {{"isa_level",
        [](const ProcessorProfile& p) {
@@ -433,19 +552,7 @@ std::string CacheText(const Cache& c) {
 
 // The features as lines of at most kFeatureColumns characters.
 std::string FeatureLines(const profile::FeatureSet& features, int width) {
-    std::string out;
-    std::string line;
-    for (size_t i = 0; i < profile::kListedFeatureCount; ++i) {
-        if (!features.Has(i)) continue;
-        const std::string name = profile::kFeatureBits[i].name;
-        if (!line.empty() && line.size() + 1 + name.size() > kFeatureColumns) {
-            out += Labelled(out.empty() ? "Features" : "", line, width);
-            line.clear();
-        }
-        line += (line.empty() ? "" : " ") + name;
-    }
-    if (!line.empty() || out.empty()) out += Labelled(out.empty() ? "Features" : "", line.empty() ? "none" : line, width);
-    return out;
+    return NameLines("Features", FeatureNames(features, true), "none", width);
 }
 
 // The caches; `more` is written at the end of each cache's object (the keys the whole machine adds).
@@ -494,15 +601,30 @@ std::string MachineCountJson(const ProcessorProfile& p, const tools::WholeMachin
     return JsonOf(NumberOf(perCore < 0 ? kUnknown : perCore));
 }
 
-std::string FeaturesJson(const ProcessorProfile& p) {
-    std::string out = "[";
-    bool first = true;
-    for (size_t i = 0; i < profile::kListedFeatureCount; ++i) {
-        if (!p.features.Has(i)) continue;
-        out += (first ? "" : ", ") + JsonString(profile::kFeatureBits[i].name);
-        first = false;
+std::string FeaturesJson(const ProcessorProfile& p) { return JsonArray(FeatureNames(p.features, true)); }
+
+// Under a hypervisor, the topology and caches are what it presents; a cache shared by more logical
+// processors than its package has cannot be true of one processor, and the line says so.
+std::string AsPresented(const ProcessorProfile& p, const std::string& text, const Cache* cache = nullptr) {
+    if (!p.underHypervisor) return text;
+    // A text that ends in a remark of its own takes this one inside it.
+    const bool remark = !text.empty() && text.back() == ')';
+    std::string note = remark ? "; as presented by the hypervisor" : " (as presented by the hypervisor";
+    if (cache && profile::SharedBeyondPackage(p, *cache)) {
+        const int32_t package = p.packageIds > p.threads ? p.packageIds : p.threads;
+        note += "; impossible: shared by " + std::to_string(cache->sharedBy) + " logical processors, the package has " +
+                std::to_string(package);
     }
-    return out + "]";
+    return (remark ? text.substr(0, text.size() - 1) : text) + note + ")";
+}
+
+// The first of the whole machine's caches that the row stands for and that no package can hold.
+const Cache* ImpossibleCache(const ProcessorProfile& p, const tools::WholeMachine& whole, const std::string& label) {
+    for (size_t i = 0; i < whole.topology.cacheCount; ++i) {
+        const Cache& c = whole.topology.caches[i].cache;
+        if (CacheLabel(c) == label && profile::SharedBeyondPackage(p, c)) return &c;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -519,14 +641,17 @@ std::string ProfileText(const ProcessorProfile& p, const tools::WholeMachine* wh
         // processor keeps that processor's caches.
         if (withMachine && IsPackagesLine(line)) {
             for (const tools::TextRow& row : tools::TopologyRows(p, *whole))
-                out += Labelled(row.label.c_str(), row.value, labelWidth);
+                out += Labelled(row.label.c_str(), row.label == "Topology" ? AsPresented(p, row.value) : row.value,
+                                labelWidth);
             continue;
         }
         // The topology row gives the cores and threads; with every processor read, also how many
         // threads each core has and the kinds of cores.
         if (withMachine && CountOfOnePackage(line) && (entire || !IsPerCoreLine(line))) continue;
         if (entire && line.shape == Shape::Caches) {
-            for (const tools::TextRow& row : tools::CacheRows(*whole)) out += Labelled(row.label.c_str(), row.value, labelWidth);
+            for (const tools::TextRow& row : tools::CacheRows(*whole))
+                out += Labelled(row.label.c_str(), AsPresented(p, row.value, ImpossibleCache(p, *whole, row.label)),
+                                labelWidth);
             continue;
         }
         switch (line.shape) {
@@ -536,12 +661,14 @@ std::string ProfileText(const ProcessorProfile& p, const tools::WholeMachine* wh
                     if (!field.key) break;
                     value += (value.empty() ? "" : line.joiner) + TextOf(field.value(p));
                 }
-                out += Labelled(line.label, value, labelWidth);
+                out += Labelled(line.label, CountOfOnePackage(line) && !IsPerCoreLine(line) ? AsPresented(p, value) : value,
+                                labelWidth);
                 break;
             }
             case Shape::Caches:
                 for (size_t i = 0; i < p.cacheCount; ++i)
-                    out += Labelled(CacheLabel(p.caches[i]).c_str(), CacheText(p.caches[i]), labelWidth);
+                    out += Labelled(CacheLabel(p.caches[i]).c_str(), AsPresented(p, CacheText(p.caches[i]), &p.caches[i]),
+                                    labelWidth);
                 break;
             case Shape::Features:
                 out += FeatureLines(p.features, labelWidth);

@@ -475,8 +475,8 @@ const FieldRow kFieldRows[] = {
     F(0x40000001, S0, kKvm, A, 15, "msi_ext_dest_id"),
     F(0x40000001, S0, kKvm, A, 16, "hc_map_gpa_range"),
     F(0x40000001, S0, kKvm, A, 17, "migration_control"),
-    F(0x40000001, S0, kKvm, A, 24, "clocksource_stable"),
-    F(0x40000001, S0, kKvm, D, 0, "realtime_hints"),
+    F(0x40000001, S0, kKvm, A, 24, "clocksource_stable_bit"),
+    F(0x40000001, S0, kKvm, D, 0, "hints_realtime"),
     // Hyper-V (Microsoft's hypervisor top-level functional specification).
     T(0x40000001, S0, kHyperV, "a", "interface"),
     N(0x40000002, S0, kHyperV, A, 0, 31, "build"),

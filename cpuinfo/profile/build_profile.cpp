@@ -18,7 +18,9 @@ ProcessorProfile Profile(const cpuid::Snapshot* snapshots, size_t count, const P
     ReadTopology(cpuid, signature, inputs.hostProcessors, out);
     ReadHypervisor(cpuid, out);
     signature.cores = out.cores;
-    ReadNames(signature, inputs.classic, SignatureIsTheMachines(cpuid, out), out);
+    const bool ownSignature = SignatureIsTheMachines(cpuid, out);
+    ReadNames(signature, inputs.classic, ownSignature, out);
+    ReadImpliedGeneration(signature, ownSignature, out);
     ReadCaches(cpuid, signature, out);
     ReadAddressBits(cpuid, out);
     ReadTlbs(cpuid, signature, out);
@@ -38,6 +40,11 @@ void BuildProcessorProfile(platform::Machine& machine, const ClassicNaming& clas
 
 void BuildProcessorProfile(const ClassicNaming& classic, ProcessorProfile& out) {
     BuildProcessorProfile(platform::NativeMachine(), classic, out);
+}
+
+bool SharedBeyondPackage(const ProcessorProfile& profile, const Cache& cache) {
+    const int32_t package = profile.packageIds > profile.threads ? profile.packageIds : profile.threads;
+    return package > 0 && cache.sharedBy > package;
 }
 
 const char* CacheKindName(CacheKind kind) {

@@ -32,16 +32,7 @@ namespace profile {
 
 namespace {
 
-// The features named, as a set. An unknown name stops the build: the table is checked when compiled.
-constexpr FeatureSet Needs(std::initializer_list<const char*> names) {
-    FeatureSet set;
-    for (const char* name : names) {
-        const size_t index = FeatureIndex(name);
-        if (index == kFeatureCount) throw "a required feature is not in the feature table";
-        set.Set(index);
-    }
-    return set;
-}
+constexpr FeatureSet Needs(std::initializer_list<const char*> names) { return FeaturesNamed(names); }
 
 // The psABI levels.
 constexpr FeatureSet kX86_64 = Needs({"lm", "fpu", "cx8", "cmov", "mmx", "fxsr", "sse", "sse2"});

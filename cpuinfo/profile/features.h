@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "cpuinfo/profile/feature_table.h"
 
@@ -98,6 +99,16 @@ public:
         for (size_t i = 0; i < kWords; ++i) out.words_[i] |= other.words_[i];
         return out;
     }
+    constexpr FeatureSet operator&(const FeatureSet& other) const {
+        FeatureSet out = *this;
+        for (size_t i = 0; i < kWords; ++i) out.words_[i] &= other.words_[i];
+        return out;
+    }
+    constexpr bool Empty() const {
+        for (uint32_t word : words_)
+            if (word != 0) return false;
+        return true;
+    }
     constexpr bool operator==(const FeatureSet& other) const {
         for (size_t i = 0; i < kWords; ++i)
             if (words_[i] != other.words_[i]) return false;
@@ -108,5 +119,17 @@ private:
     static constexpr size_t kWords = (kFeatureCount + 31) / 32;
     uint32_t words_[kWords] = {};
 };
+
+// The features named, as a set. An unknown name stops the build where the set is a constant, so tables
+// of features are checked when compiled.
+constexpr FeatureSet FeaturesNamed(std::initializer_list<const char*> names) {
+    FeatureSet set;
+    for (const char* name : names) {
+        const size_t index = FeatureIndex(name);
+        if (index == kFeatureCount) throw "a named feature is not in the feature table";
+        set.Set(index);
+    }
+    return set;
+}
 
 }  // namespace profile

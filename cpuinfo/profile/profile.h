@@ -80,6 +80,20 @@ struct Xsave {
     size_t componentCount = 0;
 };
 
+constexpr size_t kMaxHypervisorFeatures = 96;
+
+// What a hypervisor's own leaves state.
+struct HypervisorLeaves {
+    char signature[13] = "";  // the printable characters of leaf 0x40000000's twelve
+    char version[24] = "";    // "10.0.20348" (Hyper-V), "4.17" (Xen); empty where its leaves state none
+    // The features it offers the guest: KVM's paravirtual features, Hyper-V's enlightenments, Xen's HVM
+    // features, by the leaf table's names (Linux's, for KVM). Each name once.
+    const char* features[kMaxHypervisorFeatures] = {};
+    size_t featureCount = 0;
+    uint32_t tscKhz = 0;  // leaf 0x40000010: the time-stamp counter and local APIC bus rates; 0 when not stated
+    uint32_t busKhz = 0;
+};
+
 struct ProcessorProfile {
     bool hasCpuid = false;
 
@@ -102,6 +116,9 @@ struct ProcessorProfile {
     int32_t cores = kUnknown;
     int32_t threads = kUnknown;
     int32_t threadsPerCore = kUnknown;
+    // The identifiers a package reserves for its logical processors (leaf 1, the package level of leaf
+    // 0xB or 0x1F, AMD's leaf 0x80000008): no cache is shared by more.
+    int32_t packageIds = kUnknown;
     bool hybrid = false;  // cores of more than one kind: one processor's CPUID cannot count them
 
     Cache caches[kMaxCaches];
@@ -120,10 +137,30 @@ struct ProcessorProfile {
     int32_t busMhz = kUnknown;
     double counterMhz = -1.0;
 
-    // Hypervisor: present when leaf 1 says so; its name from leaf 0x40000000 when known, otherwise
-    // the printable part of its signature.
+    // Hypervisor: present when leaf 1 says so; its name from the signature of leaf 0x40000000 (or of a
+    // later range, where a hypervisor first presents another's interface); empty when unknown.
     bool underHypervisor = false;
     char hypervisor[24] = "";
+    HypervisorLeaves hypervisorLeaves;
+
+    // An emulated x86 processor (an emulator's signature, or the brand of the x86 emulation layers on
+    // other architectures): the model tables name no silicon, so microarchitecture, code name and process
+    // stay empty and the presented and implied generations describe what is emulated. The emulator's
+    // name, where the signature gives it.
+    bool emulated = false;
+    char emulator[32] = "";
+
+    // A guest whose presented model's generation lacks features the processor reports, and every
+    // emulated processor: the names the model number gives (presented) and the newest generation of its
+    // line whose defining features it reports (implied, "or later"), with the reported features that
+    // generation has and the presented one never had (evidence). Under a hypervisor the implied names
+    // replace the presented ones in microarchitecture and code name, and the process is unknown.
+    bool presentedKnown = false;
+    char presentedMicroarchitecture[40] = "";
+    char presentedCodeName[48] = "";
+    const char* impliedMicroarchitecture = nullptr;  // null: no generation implied
+    const char* impliedCodeName = nullptr;           // "" when the generation has none
+    FeatureSet evidence;
 
     // Which build runs here: the x86-64 level, what the next level lacks, the register state the
     // operating system enabled (and where that came from), and each compiler's best -march target
@@ -158,6 +195,10 @@ void BuildProcessorProfile(platform::Machine& machine, const ClassicNaming& clas
 
 // The same for this computer (the native machine).
 void BuildProcessorProfile(const ClassicNaming& classic, ProcessorProfile& out);
+
+// True when the cache states more logical processors sharing it than its package can have: a geometry
+// a hypervisor made up.
+bool SharedBeyondPackage(const ProcessorProfile& profile, const Cache& cache);
 
 // "data", "instruction", "unified", "trace".
 const char* CacheKindName(CacheKind kind);

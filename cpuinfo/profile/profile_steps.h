@@ -23,6 +23,11 @@ bool SignatureIsTheMachines(const CpuidView& cpuid, const ProcessorProfile& out)
 // package rows apply only to the machine's own signature.
 void ReadNames(const Signature& signature, const ClassicNaming& classic, bool ownSignature, ProcessorProfile& out);
 
+// Under a hypervisor (the signature not the machine's own) or for an emulated processor: what the
+// features imply where the presented model's generation never had some of them (see generations.h).
+// Needs the names, the features and the hypervisor step's results.
+void ReadImpliedGeneration(const Signature& signature, bool ownSignature, ProcessorProfile& out);
+
 void ReadFeatures(const CpuidView& cpuid, FeatureSet& features);
 
 // Threads, cores and threads per core of one package; packages from the host's processor count.
@@ -44,7 +49,9 @@ bool DecodeDeterministic(const platform::CpuidRegs& regs, Cache& cache);
 // Leaf 0x16 base, maximum and bus clocks, and the leaf 0x15 nominal counter rate.
 void ReadStatedClocks(const CpuidView& cpuid, ProcessorProfile& out);
 
-// The hypervisor flag of leaf 1 and the signature of leaf 0x40000000.
+// The hypervisor flag of leaf 1, the signatures of the hypervisor ranges and what the named
+// hypervisor's leaves state; an emulator's signature or brand marks the processor emulated. Needs the
+// identity step's brand.
 void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out);
 
 // The register state the operating system enabled: XCR0 through the machine when it can be read, else,

@@ -60,6 +60,30 @@ void FromLegacyLeaves(const CpuidView& cpuid, Counts& counts) {
     counts.threadsPerCore = logical % cores == 0 ? logical / cores : kUnknown;
 }
 
+// The identifiers a package reserves for its logical processors: leaf 1's count (with the
+// multi-threading flag), the package level's shift of leaf 0x1F or 0xB, AMD's APIC identifier size; the
+// largest of those stated.
+int32_t PackageIds(const CpuidView& cpuid, const Signature& signature) {
+    const platform::CpuidRegs leaf1 = cpuid.Leaf(1);
+    uint32_t ids = (leaf1.edx >> 28) & 1u ? (leaf1.ebx >> 16) & 0xFFu : 1u;
+    for (uint32_t leaf : {0x1Fu, 0xBu}) {
+        if (!cpuid.Has(leaf)) continue;
+        uint32_t shift = 0;
+        for (uint32_t sub = 0; sub < kMaxTopologyLevels; ++sub) {
+            const platform::CpuidRegs regs = cpuid.Leaf(leaf, sub);
+            if (((regs.ecx >> 8) & 0xFFu) == 0 || (regs.ebx & 0xFFFFu) == 0) break;
+            shift = regs.eax & 0x1Fu;
+        }
+        if (shift < 16 && (1u << shift) > ids) ids = 1u << shift;
+    }
+    if (IsAmdLike(signature.vendor) && cpuid.Has(0x80000008u)) {
+        const uint32_t size = (cpuid.Leaf(0x80000008u).ecx >> 12) & 0xFu;
+        const uint32_t stated = size != 0 ? 1u << size : (cpuid.Leaf(0x80000008u).ecx & 0xFFu) + 1;
+        if (stated > ids) ids = stated;
+    }
+    return static_cast<int32_t>(ids);
+}
+
 }  // namespace
 
 void ReadTopology(const CpuidView& cpuid, const Signature& signature, uint32_t hostProcessors,
@@ -73,6 +97,7 @@ void ReadTopology(const CpuidView& cpuid, const Signature& signature, uint32_t h
     // A hybrid processor's cores differ in threads, and one processor's CPUID sees only its own kind.
     out.hybrid = signature.vendor == Vendor::Intel && ((cpuid.Leaf(7, 0).edx >> 15) & 1u);
     out.threads = counts.threads;
+    out.packageIds = PackageIds(cpuid, signature);
     if (!out.hybrid) {
         out.threadsPerCore = counts.threadsPerCore;
         if (counts.threadsPerCore > 0 && counts.threads % counts.threadsPerCore == 0)
