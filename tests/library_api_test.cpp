@@ -150,6 +150,30 @@ TEST(LibraryApi, RecordedWholeMachines) {
     }
 }
 
+// A guest shown an older model than its features (a KVM guest presented as model 0xA7 with AMX tiles)
+// and an emulated processor: what is presented, what the features imply, the hypervisor's leaves.
+TEST(LibraryApi, GuestAndEmulatorFacts) {
+    cputype::Processor guest;
+    ASSERT_EQ(cputype::load((kMachines + "/kvm-xeon-model-a7.txt").c_str(), guest), cputype::Status::ok);
+    EXPECT_TRUE(guest.presented_known());
+    EXPECT_EQ(guest.presented_microarchitecture(), "Cypress Cove") << "the KVM guest's presented model";
+    EXPECT_EQ(guest.implied_microarchitecture(), "Golden Cove") << "the KVM guest's implied generation";
+    EXPECT_EQ(guest.microarchitecture(), "Golden Cove") << "under a hypervisor the implied names stand";
+    EXPECT_EQ(guest.hypervisor(), "KVM");
+    EXPECT_EQ(guest.hypervisor_signature(), "KVMKVMKVM");
+    ASSERT_FALSE(guest.hypervisor_features().empty());
+    EXPECT_STREQ(guest.hypervisor_features()[0], "clocksource");
+    EXPECT_FALSE(guest.emulated());
+
+    cputype_storage storage;
+    cputype_processor* cpu = nullptr;
+    const std::string emulated = kMachines + "/qemu-tcg-conroe-avx2.txt";
+    ASSERT_EQ(cputype_load(emulated.c_str(), &storage, sizeof storage, 0, &cpu, nullptr, 0), CPUTYPE_OK);
+    EXPECT_STRNE(cputype_text(cpu, CPUTYPE_EMULATOR), "") << "the QEMU emulator";
+    EXPECT_STREQ(cputype_text(cpu, CPUTYPE_MICROARCHITECTURE), "") << "an emulated processor has no silicon";
+    cputype_release(cpu);
+}
+
 TEST(LibraryApi, Pentium4DumpHasNoLevelAndNoClockUnlessAsked) {
     cputype::Processor p;
     ASSERT_EQ(cputype::load((kMachines + "/pentium4-2.40.test").c_str(), p), cputype::Status::ok);

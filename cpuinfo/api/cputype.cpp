@@ -29,6 +29,7 @@ static_assert(kMaxCaches == topology::kMaxCacheGroups && kMaxCaches >= profile::
 static_assert(kMaxCoreKinds == topology::kMaxCoreTypes, "every kind of core fits");
 static_assert(kMaxIsaMissing == profile::kMaxIsaMissing, "every missing need fits");
 static_assert(kCompilerCount == profile::kCompilerCount, "one target per compiler");
+static_assert(kMaxHypervisorFeatures == profile::kMaxHypervisorFeatures, "every hypervisor feature fits");
 
 namespace {
 
@@ -220,6 +221,22 @@ struct ProcessorWriter {
         out.counterMhz_ = p.counterMhz;
         out.underHypervisor_ = p.underHypervisor;
         Copy(out.hypervisor_, p.hypervisor);
+        const profile::HypervisorLeaves& h = p.hypervisorLeaves;
+        Copy(out.hypervisorSignature_, h.signature);
+        Copy(out.hypervisorVersion_, h.version);
+        for (size_t i = 0; i < h.featureCount && i < kMaxHypervisorFeatures; ++i)
+            out.hypervisorFeatures_[out.hypervisorFeatureCount_++] = h.features[i];
+        out.hypervisorTscKhz_ = h.tscKhz;
+        out.hypervisorBusKhz_ = h.busKhz;
+        out.presentedKnown_ = p.presentedKnown;
+        Copy(out.presentedMicroarchitecture_, p.presentedMicroarchitecture);
+        Copy(out.presentedCodeName_, p.presentedCodeName);
+        if (p.presentedKnown && p.impliedMicroarchitecture) {
+            Copy(out.impliedMicroarchitecture_, p.impliedMicroarchitecture);
+            Copy(out.impliedCodeName_, p.impliedCodeName);
+        }
+        out.emulated_ = p.emulated;
+        Copy(out.emulator_, p.emulator);
     }
 };
 

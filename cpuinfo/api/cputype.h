@@ -112,6 +112,7 @@ struct Items {
 constexpr size_t kMaxCaches = 16;
 constexpr size_t kMaxCoreKinds = 4;
 constexpr size_t kMaxIsaMissing = 16;
+constexpr size_t kMaxHypervisorFeatures = 96;
 
 // What the library knows of one machine. Texts are views into the value (empty when unknown); numbers
 // are kUnknown (or 0 for sizes and counts) when unknown.
@@ -171,8 +172,27 @@ public:
     double counter_mhz() const noexcept { return counterMhz_; }  // negative: not stated
     double measured_mhz() const noexcept { return measuredMhz_; }
 
+    // The hypervisor (name, leaf 0x40000000's signature, version, the features it offers the guest by
+    // the leaf table's names, the counter and bus rates it states in kHz, 0 when not stated).
     bool under_hypervisor() const noexcept { return underHypervisor_; }
     std::string_view hypervisor() const noexcept { return hypervisor_; }
+    std::string_view hypervisor_signature() const noexcept { return hypervisorSignature_; }
+    std::string_view hypervisor_version() const noexcept { return hypervisorVersion_; }
+    Items<const char*> hypervisor_features() const noexcept { return {hypervisorFeatures_, hypervisorFeatureCount_}; }
+    uint32_t hypervisor_tsc_khz() const noexcept { return hypervisorTscKhz_; }
+    uint32_t hypervisor_bus_khz() const noexcept { return hypervisorBusKhz_; }
+
+    // A guest shown a model older than its features, or an emulated processor: the names the model
+    // number gives (presented, when known) and the newest generation the features imply ("or later";
+    // empty when none). Under a hypervisor microarchitecture() and code_name() are the implied ones.
+    bool presented_known() const noexcept { return presentedKnown_; }
+    std::string_view presented_microarchitecture() const noexcept { return presentedMicroarchitecture_; }
+    std::string_view presented_code_name() const noexcept { return presentedCodeName_; }
+    std::string_view implied_microarchitecture() const noexcept { return impliedMicroarchitecture_; }
+    std::string_view implied_code_name() const noexcept { return impliedCodeName_; }
+    // An emulated x86 processor, and the emulator's name where its signature gives it.
+    bool emulated() const noexcept { return emulated_; }
+    std::string_view emulator() const noexcept { return emulator_; }
 
 private:
     friend struct ProcessorWriter;  // the library fills the value
@@ -226,6 +246,19 @@ private:
     double measuredMhz_ = 0.0;
     bool underHypervisor_ = false;
     char hypervisor_[24] = "";
+    char hypervisorSignature_[13] = "";
+    char hypervisorVersion_[24] = "";
+    const char* hypervisorFeatures_[kMaxHypervisorFeatures] = {};
+    size_t hypervisorFeatureCount_ = 0;
+    uint32_t hypervisorTscKhz_ = 0;
+    uint32_t hypervisorBusKhz_ = 0;
+    bool presentedKnown_ = false;
+    char presentedMicroarchitecture_[40] = "";
+    char presentedCodeName_[48] = "";
+    char impliedMicroarchitecture_[40] = "";
+    char impliedCodeName_[48] = "";
+    bool emulated_ = false;
+    char emulator_[32] = "";
 };
 
 struct Options {

@@ -113,6 +113,10 @@ const char* cputype_text(const cputype_processor* processor, int field) {
         case CPUTYPE_MARCH_GCC: return Terminated(p.march(cputype::Toolchain::gcc));
         case CPUTYPE_MARCH_CLANG: return Terminated(p.march(cputype::Toolchain::clang));
         case CPUTYPE_HYPERVISOR: return p.under_hypervisor() ? (p.hypervisor().empty() ? "unidentified" : Terminated(p.hypervisor())) : "";
+        case CPUTYPE_HYPERVISOR_SIGNATURE: return Terminated(p.hypervisor_signature());
+        case CPUTYPE_PRESENTED_MICROARCHITECTURE: return Terminated(p.presented_microarchitecture());
+        case CPUTYPE_IMPLIED_MICROARCHITECTURE: return Terminated(p.implied_microarchitecture());
+        case CPUTYPE_EMULATOR: return p.emulated() ? (p.emulator().empty() ? "unidentified" : Terminated(p.emulator())) : "";
         default: return "";
     }
 }

@@ -84,7 +84,11 @@ enum cputype_text_field {
     CPUTYPE_ISA_LEVEL = 8,     /* "x86-64-v3"; "" without long mode */
     CPUTYPE_MARCH_GCC = 9,     /* the best -march value for GCC ("alderlake"), and for clang */
     CPUTYPE_MARCH_CLANG = 10,
-    CPUTYPE_HYPERVISOR = 11    /* "" when none runs */
+    CPUTYPE_HYPERVISOR = 11,   /* "" when none runs */
+    CPUTYPE_HYPERVISOR_SIGNATURE = 12,
+    CPUTYPE_PRESENTED_MICROARCHITECTURE = 13, /* a guest's or emulator's presented model; "" when none */
+    CPUTYPE_IMPLIED_MICROARCHITECTURE = 14,   /* the newest generation its features imply ("or later") */
+    CPUTYPE_EMULATOR = 15                     /* an emulated processor's emulator; "" when not emulated */
 };
 CPUTYPE_API const char* cputype_text(const cputype_processor* processor, int field);
 

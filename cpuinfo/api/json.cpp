@@ -229,12 +229,49 @@ const JsonField kJsonFields[] = {
     {"bus_mhz", [](const Processor& p, Writer& w) { w.Number(p.bus_mhz()); }},
     {"counter_mhz", [](const Processor& p, Writer& w) { w.Real(p.counter_mhz()); }},
     {"measured_mhz", [](const Processor& p, Writer& w) { w.Real(p.measured_mhz()); }},
+    {"presented",
+     [](const Processor& p, Writer& w) {
+         if (!p.presented_known()) return w.Raw("null");
+         w.Raw("{\"microarchitecture\": ");
+         w.TextOrNull(p.presented_microarchitecture());
+         w.Raw(", \"codename\": ");
+         w.TextOrNull(p.presented_code_name());
+         w.Raw("}");
+     }},
+    {"implied",
+     [](const Processor& p, Writer& w) {
+         if (p.implied_microarchitecture().empty()) return w.Raw("null");
+         w.Raw("{\"microarchitecture\": ");
+         w.TextOrNull(p.implied_microarchitecture());
+         w.Raw(", \"codename\": ");
+         w.TextOrNull(p.implied_code_name());
+         w.Raw(", \"or_later\": true}");
+     }},
+    {"emulator",
+     [](const Processor& p, Writer& w) {
+         if (!p.emulated()) return w.Raw("null");
+         w.Text(p.emulator().empty() ? "unidentified" : p.emulator());
+     }},
+    // {"vendor", "signature", "version", "features", "tsc_khz", "bus_khz"}, or null without a hypervisor.
     {"hypervisor",
      [](const Processor& p, Writer& w) {
-         if (!p.under_hypervisor())
-             w.Raw("null");
-         else
-             w.Text(p.hypervisor().empty() ? "unidentified" : p.hypervisor());
+         if (!p.under_hypervisor()) return w.Raw("null");
+         w.Raw("{\"vendor\": ");
+         w.TextOrNull(p.hypervisor());
+         w.Raw(", \"signature\": ");
+         w.TextOrNull(p.hypervisor_signature());
+         w.Raw(", \"version\": ");
+         w.TextOrNull(p.hypervisor_version());
+         w.Raw(", \"features\": [");
+         for (size_t i = 0; i < p.hypervisor_features().size(); ++i) {
+             w.Raw(i ? ", " : "");
+             w.Text(p.hypervisor_features()[i] ? p.hypervisor_features()[i] : "");
+         }
+         w.Raw("], \"tsc_khz\": ");
+         w.Number(p.hypervisor_tsc_khz() ? static_cast<int64_t>(p.hypervisor_tsc_khz()) : -1);
+         w.Raw(", \"bus_khz\": ");
+         w.Number(p.hypervisor_bus_khz() ? static_cast<int64_t>(p.hypervisor_bus_khz()) : -1);
+         w.Raw("}");
      }},
     {"isa_level",
      [](const Processor& p, Writer& w) {

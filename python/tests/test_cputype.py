@@ -94,3 +94,48 @@ def test_import_loads_no_library():
     out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, check=True,
                          env=dict(os.environ))
     assert out.stdout.strip() == "True"
+
+
+def _recorded_machines():
+    machines = []
+    for folder, folders, files in os.walk(MACHINES):
+        folders.sort()
+        if os.path.basename(folder) == "topology":
+            machines += [os.path.join(folder, name) for name in sorted(folders)]
+            folders.clear()
+            continue
+        machines += [os.path.join(folder, name) for name in sorted(files) if name.endswith((".test", ".txt"))]
+    return machines
+
+
+# The keys the library's JSON shares with cpureport's "processor" object, and for nested values the
+# members compared.
+SHARED_KEYS = ["vendor", "vendor_string", "brand", "family", "model", "stepping", "microarchitecture", "codename",
+               "process", "socket", "revision", "packages", "cores", "threads", "hybrid", "features", "base_mhz",
+               "max_mhz", "bus_mhz", "presented", "emulator", "hypervisor", "isa_level", "isa_missing"]
+CACHE_KEYS = ["level", "type", "size_kib", "ways", "line", "shared_by", "instances", "core_type"]
+
+
+@pytest.mark.skipif(not os.environ.get("CPUTYPE_CPUREPORT"), reason="CPUTYPE_CPUREPORT names no cpureport")
+def test_every_recorded_machine_agrees_with_cpureport():
+    differences = []
+    for path in _recorded_machines():
+        ours = cputype.load(path)["processor"]
+        report = subprocess.run([os.environ["CPUTYPE_CPUREPORT"], "--machine", path, "--json", "--no-remeasure"],
+                                capture_output=True, text=True, check=True)
+        theirs = json.loads(report.stdout)["processor"]
+        name = os.path.relpath(path, MACHINES)
+        differences += [f"{name}: {key}" for key in SHARED_KEYS if ours.get(key) != theirs.get(key)]
+        implied = theirs.get("implied") and {k: v for k, v in theirs["implied"].items() if k != "evidence"}
+        if ours.get("implied") != implied:
+            differences.append(f"{name}: implied")
+        if [{k: c.get(k) for k in CACHE_KEYS} for c in ours["caches"]] != \
+                [{k: c.get(k) for k in CACHE_KEYS} for c in theirs["caches"]]:
+            differences.append(f"{name}: caches")
+        march = {c: t and {"target": t["target"], "since": t["since"]} for c, t in theirs["march"].items()}
+        if ours["march"] != march:
+            differences.append(f"{name}: march")
+        for key in ("whole_machine", "dies", "modules"):
+            if ours["topology"].get(key) != (theirs.get("topology") or {}).get(key):
+                differences.append(f"{name}: topology {key}")
+    assert not differences, "\n".join(differences[:20])
