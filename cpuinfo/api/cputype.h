@@ -295,7 +295,9 @@ inline Processor identify_this(const Options& options = {}) noexcept {
 CPUTYPE_API Status load(const char* path, Processor& out, char* error = nullptr, size_t error_size = 0,
                         const Options& options = {}) noexcept;
 
-// The value as JSON: {"processor": {...}} with cpureport's key names. Written into buffer (at most size
+// The value as JSON: {"processor": {...}}, the keys of cpureport's "processor" object that the value
+// holds, with the same values, and "status", "usable_features", "measured_mhz" and "xcr0" besides. Written
+// into buffer (at most size
 // bytes, terminated when size > 0); returns the length of the whole text without the terminator, so a
 // return value >= size means it was cut: call again with a buffer of return value + 1 bytes.
 CPUTYPE_API size_t write_json(const Processor& processor, char* buffer, size_t size) noexcept;
