@@ -189,6 +189,15 @@ void WriteFeatures(const Processor& p, Writer& w, bool usable) {
     w.Raw("]");
 }
 
+// {"microarchitecture": ..., "codename": ... and the end given.
+void WriteNames(Writer& w, std::string_view microarchitecture, std::string_view codeName, const char* end) {
+    w.Raw("{\"microarchitecture\": ");
+    w.TextOrNull(microarchitecture);
+    w.Raw(", \"codename\": ");
+    w.TextOrNull(codeName);
+    w.Raw(end);
+}
+
 // The keys of the "processor" object in order, each with how its value is written.
 struct JsonField {
     const char* key;
@@ -232,20 +241,12 @@ const JsonField kJsonFields[] = {
     {"presented",
      [](const Processor& p, Writer& w) {
          if (!p.presented_known()) return w.Raw("null");
-         w.Raw("{\"microarchitecture\": ");
-         w.TextOrNull(p.presented_microarchitecture());
-         w.Raw(", \"codename\": ");
-         w.TextOrNull(p.presented_code_name());
-         w.Raw("}");
+         WriteNames(w, p.presented_microarchitecture(), p.presented_code_name(), "}");
      }},
     {"implied",
      [](const Processor& p, Writer& w) {
          if (p.implied_microarchitecture().empty()) return w.Raw("null");
-         w.Raw("{\"microarchitecture\": ");
-         w.TextOrNull(p.implied_microarchitecture());
-         w.Raw(", \"codename\": ");
-         w.TextOrNull(p.implied_code_name());
-         w.Raw(", \"or_later\": true}");
+         WriteNames(w, p.implied_microarchitecture(), p.implied_code_name(), ", \"or_later\": true}");
      }},
     {"emulator",
      [](const Processor& p, Writer& w) {
