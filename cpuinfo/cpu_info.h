@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpuinfo/api/export.h"
 #include "cpuinfo/info_items.h"
 #include "cpuinfo/record_fields.h"
 
@@ -18,7 +19,7 @@ namespace cpuid {
 class Snapshot;
 }
 
-class CCpuInfo {
+class CPUTYPE_API CCpuInfo {
 public:
     // Identifies the processor of this computer (the native machine).
     CCpuInfo(uint32_t affinityMask, uint32_t clockOption);
@@ -102,10 +103,10 @@ private:
 };
 
 // CPUID with the leaf in EAX and 0 in ECX, on this computer's processor.
-void Cpuid(uint32_t leaf, uint32_t* eax, uint32_t* ebx, uint32_t* ecx, uint32_t* edx);
+CPUTYPE_API void Cpuid(uint32_t leaf, uint32_t* eax, uint32_t* ebx, uint32_t* ecx, uint32_t* edx);
 
 // 1 when the operating system belongs to the NT family.
-int32_t IsNtPlatform();
+CPUTYPE_API int32_t IsNtPlatform();
 
 // Non-zero when this is a 32-bit process on a 64-bit system.
-int32_t IsWow64();
+CPUTYPE_API int32_t IsWow64();

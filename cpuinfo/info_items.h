@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpuinfo/api/export.h"
+
 enum InfoItem : int32_t {
     INFO_CPU_NAME = 0x1001,
     INFO_BUS_DATA_RATE = 0x1002,
@@ -103,8 +105,8 @@ struct InfoItemRow {
 };
 
 // The query table, in ascending code order (checked when it is compiled).
-extern const InfoItemRow kInfoItems[];
-extern const size_t kInfoItemCount;
+CPUTYPE_API extern const InfoItemRow kInfoItems[];
+CPUTYPE_API extern const size_t kInfoItemCount;
 
 // The row of a code, or null for an unknown code.
-const InfoItemRow* FindInfoItem(int32_t code);
+CPUTYPE_API const InfoItemRow* FindInfoItem(int32_t code);

@@ -5,13 +5,15 @@
 
 #include <cstdint>
 
+#include "cpuinfo/api/export.h"
+
 namespace platform {
 class Machine;
 }
 
 // ReadMSR on the given machine: returns 1; writes both words when the machine delivers the register,
 // neither otherwise.
-int32_t ReadMsrFrom(platform::Machine& machine, uint32_t index, uint32_t* low, uint32_t* high);
+CPUTYPE_API int32_t ReadMsrFrom(platform::Machine& machine, uint32_t index, uint32_t* low, uint32_t* high);
 
 #if defined(_WIN32)
 #define CPUINFO_EXPORT __declspec(dllexport)

@@ -38,6 +38,8 @@ RuleTableLists RuleTables() {
         &CompilerTargetTables(),
         &GenerationTables(),
         &IsaLevelTables(),
+        &FeatureStateTables(),
+        &JsonFieldTables(),
     };
     return {kLists, std::size(kLists)};
 }

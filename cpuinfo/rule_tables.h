@@ -64,6 +64,8 @@ inline uint64_t RowPosition(size_t row) { return row; }
 
 // The lists of the files with tables.
 const RuleTableList& VendorTables();
+const RuleTableList& FeatureStateTables();
+const RuleTableList& JsonFieldTables();
 const RuleTableList& CacheLeafTables();
 const RuleTableList& CacheTables();
 const RuleTableList& DecodingTables();

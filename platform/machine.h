@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cpuinfo/api/export.h"
+
 namespace platform {
 
 struct CpuidRegs {
@@ -38,7 +40,7 @@ struct ThreadAffinity {
     uint64_t mask[kWords] = {};
 };
 
-class Machine {
+class CPUTYPE_API Machine {
 public:
     virtual ~Machine() = default;
 
@@ -95,6 +97,6 @@ public:
 
 // The native machine of this build (POSIX or Windows). It keeps no state of its own, so any number
 // of detections may use it at once.
-Machine& NativeMachine();
+CPUTYPE_API Machine& NativeMachine();
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "cpuinfo/api/export.h"
 #include "platform/simulated_machine.h"
 
 namespace platform {
@@ -21,10 +22,10 @@ namespace platform {
 // Loads the file (or folder of per-processor files) at path into machine. On failure returns false,
 // leaves a one-line message naming the file (and the line, for a malformed line) in error, and the
 // machine in an unspecified state.
-bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error);
+CPUTYPE_API bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error);
 
 // The same for text already in memory; name stands for the file in messages.
-bool ParseMachineText(const std::string& text, const std::string& name, SimulatedMachine& machine,
-                      std::string& error);
+CPUTYPE_API bool ParseMachineText(const std::string& text, const std::string& name, SimulatedMachine& machine,
+                                  std::string& error);
 
 }  // namespace platform

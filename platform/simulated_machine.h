@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "cpuinfo/api/export.h"
 #include "platform/machine.h"
 
 namespace platform {
@@ -42,7 +43,7 @@ struct InjectedFaults {
 
 // The CPUID leaves of one logical processor. A leaf given twice keeps its first value; a leaf not given
 // reads as zeros.
-class ProcessorLeaves {
+class CPUTYPE_API ProcessorLeaves {
 public:
     void SetLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs);
     // Overwrites a leaf whether or not it was given before.
@@ -64,7 +65,7 @@ private:
     CpuidRegs fastLeaves_[kFastRanges * kFastLeaves] = {};
 };
 
-class SimulatedMachine final : public Machine {
+class CPUTYPE_API SimulatedMachine final : public Machine {
 public:
     // The executable path the simulated host reports; its ini file is the same path ending in ".ini".
     static constexpr const char* kExecutablePath = "C:\\Program Files\\cputype\\cputype.exe";

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "cpuinfo/api/cputype.h"
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/profile/classic_naming.h"
 #include "cpuinfo/profile/profile.h"
@@ -76,6 +77,45 @@ TEST(Concurrency, TwoThreadsIdentifyTwoMachinesAtOnce) {
                 EXPECT_EQ(together[p][round][i], alone[p][i])
                     << processors[p].file << " round " << round << ": "
                     << (i < kInfoItemCount ? kInfoItems[i].name : "processor profile");
+}
+
+// The library interface on this machine from two threads at once: the first has() builds the feature set
+// while the other thread asks too, and identify() takes turns with the built-in workspace. Every answer
+// is the one a lone call gives, whatever the processor.
+std::string NativeJson() {
+    cputype::Processor cpu;
+    cputype::identify(cpu);
+    std::string json(cputype::write_json(cpu, nullptr, 0) + 1, '\0');
+    cputype::write_json(cpu, &json[0], json.size());
+    return json;
+}
+
+TEST(Concurrency, TwoThreadsUseTheLibraryInterfaceAtOnce) {
+    constexpr int kRounds = 5;
+    std::atomic<int> ready{0};
+    bool avx2[2][kRounds] = {};
+    std::string json[2][kRounds];
+    auto run = [&](int t) {
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int round = 0; round < kRounds; ++round) {
+            avx2[t][round] = cputype::has(cputype::Feature::avx2);
+            json[t][round] = NativeJson();
+        }
+    };
+    std::thread first(run, 0);
+    std::thread second(run, 1);
+    first.join();
+    second.join();
+
+    const std::string alone = NativeJson();
+    const bool avx2Alone = cputype::has(cputype::Feature::avx2);
+    for (int t = 0; t < 2; ++t)
+        for (int round = 0; round < kRounds; ++round) {
+            EXPECT_EQ(avx2[t][round], avx2Alone) << "thread " << t << " round " << round << ": has(avx2)";
+            EXPECT_EQ(json[t][round], alone) << "thread " << t << " round " << round << ": the JSON";
+        }
 }
 
 }  // namespace

@@ -33,10 +33,12 @@ for wanted in bin/cputype bin/cpureport \
   include/cputype/msr.h include/cputype/machine.h include/cputype/simulated_machine.h include/cputype/machine_file.h \
   include/cputype/cpuinfo/cpu_info.h include/cputype/cpuinfo/info_items.h include/cputype/cpuinfo/record_fields.h \
   include/cputype/cpuinfo/msr.h include/cputype/platform/machine.h include/cputype/platform/simulated_machine.h \
-  include/cputype/platform/machine_file.h \
+  include/cputype/platform/machine_file.h include/cputype/cputype.h include/cputype/cputype_c.h \
+  include/cputype/cpuinfo/api/cputype.h include/cputype/cpuinfo/api/cputype_c.h include/cputype/cpuinfo/api/export.h \
+  include/cputype/cpuinfo/profile/feature_table.h \
   "$libdir/cmake/cputype/cputypeConfig.cmake" "$libdir/cmake/cputype/cputypeConfigVersion.cmake" \
   "$libdir/cmake/cputype/cputypeTargets.cmake" "$libdir/pkgconfig/cputype.pc" \
-  share/man/man1/cputype.1 share/man/man1/cpureport.1; do
+  share/man/man1/cputype.1 share/man/man1/cpureport.1 share/man/man3/cputype.3; do
   grep -qxF "$wanted" "$work/installed" || say_fail "$wanted not installed"
 done
 # Every installed header compiles on its own (it includes what it needs, and only installed headers),
@@ -100,10 +102,43 @@ run_example() {
   echo "example built with $how: ok"
 }
 
+# The examples of the library's own interface (C++ and C): the microarchitecture, the cores by kind and
+# whether AVX2 is usable, of a recorded hybrid machine and of this one.
+run_api_examples() {
+  local how=$1 folder=$2 program out
+  for program in avx2_dispatch processor_c; do
+    out="$work/$how.$program.out"
+    if ! "$folder/$program" "$source/tests/machines/topology/Intel-RaptorLake-Corei7-1370P" >"$out" 2>&1; then
+      say_fail "$program built with $how: $(cat "$out")"; continue
+    fi
+    grep -qx 'Microarchitecture  Raptor Cove / Gracemont' "$out" &&
+      grep -qx 'Cores              14 (6 performance: Raptor Cove, 8 efficiency: Gracemont)' "$out" &&
+      grep -qx 'AVX2 usable        yes' "$out" || { say_fail "$program built with $how describes the recorded machine wrongly:"; cat "$out"; }
+    "$folder/$program" >"$out" 2>&1 && grep -q '^Microarchitecture ' "$out" && grep -qE '^AVX2 usable +(yes|no)$' "$out" ||
+      { say_fail "$program built with $how on this machine:"; cat "$out"; }
+  done
+  echo "interface examples built with $how: ok"
+}
+
+# The shared library: a SONAME, a version, and only the names the installed headers declare exported.
+sofile=$(grep -E '(^|/)libcputype\.so\.[0-9]+\.[0-9]+\.[0-9]+$' "$work/installed" | head -1)
+if [ -n "$sofile" ] && command -v readelf >/dev/null 2>&1 && command -v nm >/dev/null 2>&1; then
+  soname=$(readelf -d "$prefix/$sofile" | sed -nE 's/.*\(SONAME\).*\[(.*)\]/\1/p')
+  [ "$soname" = libcputype.so.1 ] || say_fail "the shared library's SONAME is '$soname', not libcputype.so.1"
+  nm -D --defined-only "$prefix/$sofile" | awk '{ print $3 }' | c++filt >"$work/exports"
+  # The library's inner namespaces (profile, topology, cpuid, naming, leaves, ...) stay hidden.
+  inner=$(grep -E '^(profile|topology|cpuid|leaves|naming|clock|testsupport|tools)::|^(\(anonymous|DetectionSteps)' "$work/exports" | head -5)
+  [ -z "$inner" ] || say_fail "the shared library exports inner names: $inner"
+  grep -q '^cputype::identify(' "$work/exports" && grep -qx 'cputype_identify' "$work/exports" &&
+    grep -q '^CCpuInfo::GetInfo(' "$work/exports" || say_fail "the shared library does not export its interface"
+  echo "shared library: SONAME $soname, $(wc -l <"$work/exports") names exported"
+fi
+
 # CMake: find_package(cputype) from the prefix.
 if cmake -S "$source/examples" -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" >"$work/cmake.log" 2>&1 &&
    cmake --build "$work/cmake" >>"$work/cmake.log" 2>&1; then
   run_example CMake "$work/cmake/print_processor"
+  run_api_examples CMake "$work/cmake"
 else
   cat "$work/cmake.log"; say_fail "the example does not build with CMake against the installed package"
 fi
@@ -118,8 +153,31 @@ if command -v pkg-config >/dev/null 2>&1; then
   else
     cat "$work/pc.log"; say_fail "the example does not build with pkg-config ($flags)"
   fi
+  # The C example: compiled as C, linked by the C++ driver (a static library needs the C++ runtime).
+  mkdir -p "$work/pc"
+  # shellcheck disable=SC2086
+  if c++ -std=c++17 "$source/examples/avx2_dispatch.cpp" $flags -o "$work/pc/avx2_dispatch" 2>"$work/pc.log" &&
+     cc -std=c99 -c "$source/examples/processor_c.c" $(pkg-config --cflags cputype) -o "$work/pc/processor_c.o" 2>>"$work/pc.log" &&
+     c++ "$work/pc/processor_c.o" $(pkg-config --libs cputype) -o "$work/pc/processor_c" 2>>"$work/pc.log"; then
+    LD_LIBRARY_PATH="$prefix/$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}" run_api_examples pkg-config "$work/pc"
+  else
+    cat "$work/pc.log"; say_fail "the interface examples do not build with pkg-config"
+  fi
 else
   echo "note: pkg-config is not installed; the pkg-config build was not checked"
+fi
+
+# The Python package cmake --install put beside the library: its example on the recorded machine.
+pyinit=$(grep -E '/(site|dist)-packages/cputype/__init__\.py$' "$work/installed" | head -1)
+if [ -n "$pyinit" ] && command -v python3 >/dev/null 2>&1; then
+  out="$work/python.out"
+  if PYTHONPATH="$prefix/$(dirname "$(dirname "$pyinit")")" python3 "$source/examples/processor.py" \
+       "$source/tests/machines/topology/Intel-RaptorLake-Corei7-1370P" >"$out" 2>&1 &&
+     grep -qx 'Microarchitecture  Raptor Cove / Gracemont' "$out" && grep -qx 'AVX2 usable        yes' "$out"; then
+    echo "installed Python package: ok"
+  else
+    say_fail "the installed Python package:"; cat "$out"
+  fi
 fi
 
 # FetchContent of the source folder (builds the library once more).
@@ -156,6 +214,16 @@ for page in cputype cpureport; do
   grep -q '@PROJECT_VERSION@' "$work/man.out" && say_fail "$page.1 has no version filled in"
   echo "$reader $page.1: $(wc -l <"$work/man.out") lines"
 done
+
+# The library's page, section 3.
+if command -v man >/dev/null 2>&1; then
+  MANWIDTH=80 man --warnings -l "$prefix/share/man/man3/cputype.3" >"$work/man3.out" 2>"$work/man3.err"
+  [ -s "$work/man3.err" ] && { say_fail "man -l cputype.3 warns:"; cat "$work/man3.err"; }
+  for heading in NAME SYNOPSIS DESCRIPTION "RETURN VALUE" "SEE ALSO"; do
+    grep -q "^$heading" "$work/man3.out" || say_fail "cputype.3 has no $heading"
+  done
+  echo "man -l cputype.3: $(wc -l <"$work/man3.out") lines"
+fi
 
 # Every option of cpureport --help is in its manual page.
 if [ -s "$work/man.out" ]; then

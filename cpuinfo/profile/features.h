@@ -19,13 +19,13 @@ struct FeatureBit {
     const char* name;  // as Linux spells it in /proc/cpuinfo (or in its feature list, for unlisted rows)
 };
 
-#define PROFILE_COUNT_FEATURE(leaf, subleaf, reg, bit, name) +1
+#define PROFILE_COUNT_FEATURE(leaf, subleaf, reg, bit, id, name) +1
 // The rows the report lists come first; the unlisted ones follow them.
 constexpr size_t kListedFeatureCount = 0 PROFILE_FEATURES(PROFILE_COUNT_FEATURE);
 constexpr size_t kFeatureCount = kListedFeatureCount PROFILE_UNLISTED_FEATURES(PROFILE_COUNT_FEATURE);
 #undef PROFILE_COUNT_FEATURE
 
-#define PROFILE_FEATURE_ROW(leaf, subleaf, reg, bit, name) FeatureBit{leaf, subleaf, Register::reg, bit, name},
+#define PROFILE_FEATURE_ROW(leaf, subleaf, reg, bit, id, name) FeatureBit{leaf, subleaf, Register::reg, bit, name},
 // The feature table, in report order.
 inline constexpr FeatureBit kFeatureBits[kFeatureCount] = {
     PROFILE_FEATURES(PROFILE_FEATURE_ROW) PROFILE_UNLISTED_FEATURES(PROFILE_FEATURE_ROW)};
@@ -35,6 +35,16 @@ constexpr bool SameName(const char* a, const char* b) {
     while (*a && *a == *b) ++a, ++b;
     return *a == *b;
 }
+
+// True when a row's identifier spells its name (an underscore in front of a leading digit is allowed).
+constexpr bool IdentifierSpells(const char* identifier, const char* name) {
+    return SameName(identifier, name) || (identifier[0] == '_' && SameName(identifier + 1, name));
+}
+#define PROFILE_CHECK_IDENTIFIER(leaf, subleaf, reg, bit, id, name) \
+    static_assert(IdentifierSpells(#id, name), "the identifier " #id " does not spell " name);
+PROFILE_FEATURES(PROFILE_CHECK_IDENTIFIER)
+PROFILE_UNLISTED_FEATURES(PROFILE_CHECK_IDENTIFIER)
+#undef PROFILE_CHECK_IDENTIFIER
 
 // The index of the named feature in the table, or kFeatureCount when there is none.
 constexpr size_t FeatureIndex(const char* name) {

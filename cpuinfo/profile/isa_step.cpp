@@ -15,6 +15,8 @@ namespace {
 
 constexpr uint32_t kOsxsaveBit = 27;  // leaf 1 ECX
 
+}  // namespace
+
 EnabledState ReadEnabledState(const CpuidView& cpuid) {
     EnabledState state;
     state.osxsave = ((cpuid.Leaf(1).ecx >> kOsxsaveBit) & 1u) != 0;
@@ -31,8 +33,6 @@ EnabledState ReadEnabledState(const CpuidView& cpuid) {
     if (state.xcr0 != 0) state.source = StateSource::Supported;
     return state;
 }
-
-}  // namespace
 
 void ReadIsa(const CpuidView& cpuid, ProcessorProfile& out) {
     out.enabledState = ReadEnabledState(cpuid);

@@ -54,6 +54,10 @@ void ReadStatedClocks(const CpuidView& cpuid, ProcessorProfile& out);
 // identity step's brand.
 void ReadHypervisor(const CpuidView& cpuid, ProcessorProfile& out);
 
+// The register state the operating system enabled: XCR0 through the machine when it can be read, else,
+// for a dump, the components leaf 0xD says the processor supports.
+EnabledState ReadEnabledState(const CpuidView& cpuid);
+
 // The register state the operating system enabled, the x86-64 level and the compilers' best targets,
 // from the features and identity read before.
 void ReadIsa(const CpuidView& cpuid, ProcessorProfile& out);

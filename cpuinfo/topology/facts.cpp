@@ -27,7 +27,11 @@ MachineFacts FactsFromProfile(const profile::ProcessorProfile& profile) {
 CaptureResult IdentifyMachine(platform::Machine& machine, const profile::ProcessorProfile& first,
                               const MachineStorage& storage, Topology& out) {
     const CaptureResult capture = CaptureProcessors(machine, storage);
-    BuildTopology(FactsFromProfile(first), storage, capture.stored, out);
+    // Storage for fewer processors than the machine has: the processors read are not the machine, so
+    // the counts come from the first one's leaves (one package), never from a part counted as the whole.
+    const bool partial = capture.stored < capture.enumerated;
+    BuildTopology(FactsFromProfile(first), storage, partial && capture.stored > 1 ? 1 : capture.stored, out);
+    if (partial) out.wholeMachine = false;
     return capture;
 }
 
