@@ -90,9 +90,10 @@ bool ListFolder(const std::string& path, std::vector<Entry>& entries, bool& isMa
     return true;
 }
 
+// A folder's entry named with the system's own separator (a backslash on Windows), as the user's
+// own paths are.
 std::string Join(const std::string& folder, const std::string& name) {
-    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) return folder + name;
-    return folder + "/" + name;
+    return (std::filesystem::path(folder) / name).string();
 }
 
 }  // namespace
