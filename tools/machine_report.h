@@ -40,8 +40,11 @@ struct Identification {
 std::unique_ptr<Identification> Identify(platform::Machine& machine, const platform::SimulatedMachine* loaded,
                                          uint32_t clockOption, bool remeasure, bool withItems);
 
-// {"items", "fields", "processor", "labels", "unknown"}: the JSON of --json, indented, ending in a line feed.
+// {"items", "fields", "processor", "labels", "unknown"}: the JSON of --json, indented, ending in a line
+// feed, as the library writes it.
 std::string ReportJson(const Identification& id);
+// The same on one line with "file" first, ending in a line feed: a record of --jsonl.
+std::string ReportJsonLine(const Identification& id, const std::string& file);
 
 // The labelled report: the profile section, then the classic identification's groups (empty rows and
 // other vendors' groups only with all).

@@ -1,0 +1,76 @@
+#include "cpuinfo/api/json_writer.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace cputype {
+
+void JsonWriter::Text(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    Raw("\"", 1);
+    size_t run = 0;  // characters that need no escape, written together
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+            ++run;
+            continue;
+        }
+        Raw(text.data() + i - run, run);
+        run = 0;
+        if (c == '"' || c == '\\') {
+            const char escaped[2] = {'\\', static_cast<char>(c)};
+            Raw(escaped, 2);
+        } else {
+            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+            Raw(escaped, 6);
+        }
+    }
+    Raw(text.data() + text.size() - run, run);
+    Raw("\"", 1);
+}
+
+void JsonWriter::Unsigned(uint64_t value) {
+    char digits[24];
+    size_t at = sizeof digits;
+    do {
+        digits[--at] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    Raw(digits + at, sizeof digits - at);
+}
+
+void JsonWriter::Real(double value) {
+    if (!(value > 0)) {
+        Raw("null");
+        return;
+    }
+    char digits[48];
+    const int n = std::snprintf(digits, sizeof digits, "%.3f", value);
+    Raw(digits, n > 0 ? static_cast<size_t>(n) < sizeof digits ? static_cast<size_t>(n) : sizeof digits - 1 : 0);
+}
+
+void JsonWriter::Exact(double value) {
+    if (!std::isfinite(value)) {
+        Raw("null");
+        return;
+    }
+    char digits[40];
+    const int n = std::snprintf(digits, sizeof digits, "%.17g", value);
+    Raw(digits, n > 0 ? static_cast<size_t>(n) < sizeof digits ? static_cast<size_t>(n) : sizeof digits - 1 : 0);
+}
+
+void BufferSink::Put(void* context, const char* text, size_t length) {
+    BufferSink& b = *static_cast<BufferSink*>(context);
+    if (b.size > 0 && b.length < b.size - 1) {
+        const size_t room = b.size - 1 - b.length;
+        std::memcpy(b.data + b.length, text, length < room ? length : room);
+    }
+    b.length += length;
+}
+
+size_t BufferSink::Finish() {
+    if (size > 0) data[length < size - 1 ? length : size - 1] = '\0';
+    return length;
+}
+
+}  // namespace cputype
