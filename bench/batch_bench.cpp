@@ -137,6 +137,19 @@ void BM_ReportJson(benchmark::State& state) {
     PerMachine(state);
 }
 
+// The library's writer alone: the same document into a buffer of fixed size, no string built.
+void BM_ReportJsonIntoBuffer(benchmark::State& state) {
+    static char buffer[1 << 20];
+    std::vector<std::vector<cputype::ReportItem>> items(Machines().size());
+    std::vector<cputype::ReportSource> sources;
+    for (size_t i = 0; i < Machines().size(); ++i) sources.push_back(tools::ReportSourceOf(*Machines()[i].identified, items[i]));
+    for (auto _ : state) {
+        for (const cputype::ReportSource& source : sources)
+            benchmark::DoNotOptimize(cputype::WriteReportJson(source, buffer, sizeof buffer));
+    }
+    PerMachine(state);
+}
+
 // The record of --jsonl: the same document on one line, "file" first.
 void BM_ReportJsonLine(benchmark::State& state) {
     for (auto _ : state) {
@@ -151,6 +164,7 @@ BENCHMARK(BM_IdentifyProcessor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeMachine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdentifyWithItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportJsonIntoBuffer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportJsonLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,10 +34,14 @@ std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const ReportCont
     return items;
 }
 
+// Room for the JSON of most machines (a few hundred logical processors need more).
+constexpr size_t kTypicalJsonBytes = 16384;
+
+}  // namespace
+
 // The identification as the library's report writer takes it; items holds the items' rows.
-cputype::ReportSource SourceOf(const Identification& id, std::vector<cputype::ReportItem>& items) {
+cputype::ReportSource ReportSourceOf(const Identification& id, std::vector<cputype::ReportItem>& items) {
     items.clear();
-    items.reserve(id.items.size());
     for (const ItemText& item : id.items) items.push_back({item.row, item.text.c_str(), item.view.unknown});
     cputype::ReportSource source;
     source.record = &id.snapshot;
@@ -48,6 +52,8 @@ cputype::ReportSource SourceOf(const Identification& id, std::vector<cputype::Re
     source.label = ItemLabel;
     return source;
 }
+
+namespace {
 
 // One row of the classic section: an item, or a figure of the record that no item shows.
 struct ShownRow {
@@ -123,18 +129,20 @@ std::unique_ptr<Identification> Identify(platform::Machine& machine, const platf
 }
 
 std::string ReportJson(const Identification& id) {
-    std::vector<cputype::ReportItem> items;
+    thread_local std::vector<cputype::ReportItem> items;  // kept between calls: no allocation per machine
     std::string out;
-    cputype::WriteReportJson(SourceOf(id, items), AppendToString, &out);
+    out.reserve(kTypicalJsonBytes);
+    cputype::WriteReportJson(ReportSourceOf(id, items), AppendToString, &out);
     return out;
 }
 
 std::string ReportJsonLine(const Identification& id, const std::string& file) {
-    std::vector<cputype::ReportItem> items;
-    cputype::ReportSource source = SourceOf(id, items);
+    thread_local std::vector<cputype::ReportItem> items;
+    cputype::ReportSource source = ReportSourceOf(id, items);
     source.file = file.c_str();
     source.oneLine = true;
     std::string out;
+    out.reserve(kTypicalJsonBytes);
     cputype::WriteReportJson(source, AppendToString, &out);
     out += "\n";
     return out;

@@ -5,13 +5,38 @@
 
 namespace cputype {
 
+namespace {
+
+// The bytes a JSON text escapes: control characters, quote, backslash, and 0x7F up.
+struct EscapeTable {
+    bool escaped[256];
+    constexpr EscapeTable() : escaped() {
+        for (int c = 0; c < 256; ++c) escaped[c] = c < 0x20 || c >= 0x7F || c == '"' || c == '\\';
+    }
+};
+constexpr EscapeTable kEscape;
+
+// "00" .. "99": two digits at a time.
+struct DigitPairs {
+    char text[200];
+    constexpr DigitPairs() : text() {
+        for (int i = 0; i < 100; ++i) {
+            text[2 * i] = static_cast<char>('0' + i / 10);
+            text[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr DigitPairs kDigitPairs;
+
+}  // namespace
+
 void JsonWriter::Text(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     Raw("\"", 1);
     size_t run = 0;  // characters that need no escape, written together
     for (size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
+        if (!kEscape.escaped[c]) {
             ++run;
             continue;
         }
@@ -32,10 +57,21 @@ void JsonWriter::Text(std::string_view text) {
 void JsonWriter::Unsigned(uint64_t value) {
     char digits[24];
     size_t at = sizeof digits;
-    do {
-        digits[--at] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
+    while (value >= 100) {
+        const size_t pair = static_cast<size_t>(value % 100) * 2;
+        value /= 100;
+        at -= 2;
+        digits[at] = kDigitPairs.text[pair];
+        digits[at + 1] = kDigitPairs.text[pair + 1];
+    }
+    if (value >= 10) {
+        const size_t pair = static_cast<size_t>(value) * 2;
+        at -= 2;
+        digits[at] = kDigitPairs.text[pair];
+        digits[at + 1] = kDigitPairs.text[pair + 1];
+    } else {
+        digits[--at] = static_cast<char>('0' + value);
+    }
     Raw(digits + at, sizeof digits - at);
 }
 
@@ -52,6 +88,11 @@ void JsonWriter::Real(double value) {
 void JsonWriter::Exact(double value) {
     if (!std::isfinite(value)) {
         Raw("null");
+        return;
+    }
+    // A whole number below 10^17 is its digits in that format (most fields are 0 or whole); -0 keeps its sign.
+    if (value == std::floor(value) && std::fabs(value) < 1e17 && !(value == 0 && std::signbit(value))) {
+        Signed(static_cast<int64_t>(value));
         return;
     }
     char digits[40];

@@ -14,11 +14,25 @@ namespace cputype {
 
 class JsonWriter {
 public:
+    // The text reaches the sink in pieces of up to kBuffer bytes; the last when the writer ends.
     JsonWriter(Sink sink, void* context, bool oneLine = false) : sink_(sink), context_(context), oneLine_(oneLine) {}
+    ~JsonWriter() { Flush(); }
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
 
     void Raw(const char* text) { Raw(text, std::strlen(text)); }
     void Raw(const char* text, size_t length) {
-        if (length) sink_(context_, text, length);
+        if (length == 0) return;
+        if (length > kBuffer - used_) {
+            Flush();
+            if (length >= kBuffer) return sink_(context_, text, length);
+        }
+        std::memcpy(buffer_ + used_, text, length);
+        used_ += length;
+    }
+    void Flush() {
+        if (used_) sink_(context_, buffer_, used_);
+        used_ = 0;
     }
     // A line break and `indent` blanks; nothing in one-line mode.
     void Break(size_t indent) {
@@ -72,9 +86,12 @@ private:
         while (n < limit && text[n]) ++n;
         return n;
     }
+    static constexpr size_t kBuffer = 2048;
     Sink sink_;
     void* context_;
     bool oneLine_;
+    size_t used_ = 0;
+    char buffer_[kBuffer];
 };
 
 // A sink into a buffer of fixed size: counts every byte, keeps what fits and leaves room for the terminator.

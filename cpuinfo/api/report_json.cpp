@@ -620,23 +620,24 @@ void ItemKey(const InfoItemRow& row, JsonWriter& w) {
 
 void FieldsJson(const CCpuInfo& r, JsonWriter& w) {
     bool first = true;
-    auto key = [&](const char* name) {
+    // The key in quotes: "\"name\": ".
+    auto key = [&](const char* quoted, size_t length) {
         w.Raw(first ? "{" : ",");
         first = false;
         w.Break(4);
-        w.Raw("\"");
-        w.Raw(name);
-        w.Raw("\": ");
+        w.Raw(quoted, length);
     };
-#define JSON_I32(name, init) key(#name), w.Signed(static_cast<int32_t>(r.name));
-#define JSON_U32(name, init) key(#name), w.Unsigned(r.name);
-#define JSON_F64(name, init) key(#name), w.Exact(r.name);
-#define JSON_TEXT(name, size) key(#name), w.Text(r.name, sizeof r.name);
+#define JSON_KEY(name) key("\"" #name "\": ", sizeof("\"" #name "\": ") - 1)
+#define JSON_I32(name, init) JSON_KEY(name), w.Signed(static_cast<int32_t>(r.name));
+#define JSON_U32(name, init) JSON_KEY(name), w.Unsigned(r.name);
+#define JSON_F64(name, init) JSON_KEY(name), w.Exact(r.name);
+#define JSON_TEXT(name, size) JSON_KEY(name), w.Text(r.name, sizeof r.name);
     CPUINFO_RECORD_FIELDS(JSON_I32, JSON_U32, JSON_F64, JSON_TEXT)
 #undef JSON_I32
 #undef JSON_U32
 #undef JSON_F64
 #undef JSON_TEXT
+#undef JSON_KEY
     if (first) w.Raw("{");
     w.Break(2);
     w.Raw("}");
