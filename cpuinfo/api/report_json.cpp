@@ -347,8 +347,8 @@ Value NumberOf(int32_t number, const char* absentWord) {
 
 const char* XsaveComponentName(uint8_t index) { return leaves::NameOf(&leaves::kXsaveComponents, index); }
 
-LineRows<Line> ProfileLines() { return {kLines, sizeof kLines / sizeof kLines[0]}; }
-LineRows<CacheField> CacheFields() { return {kCacheFields, sizeof kCacheFields / sizeof kCacheFields[0]}; }
+Items<Line> ProfileLines() { return {kLines, sizeof kLines / sizeof kLines[0]}; }
+Items<CacheField> CacheFields() { return {kCacheFields, sizeof kCacheFields / sizeof kCacheFields[0]}; }
 
 }  // namespace report
 

@@ -107,16 +107,9 @@ struct Line {
     void (*json)(const profile::ProcessorProfile&, JsonWriter&, size_t indent);
 };
 
-template <typename T>
-struct LineRows {
-    const T* first;
-    size_t count;
-    const T* begin() const { return first; }
-    const T* end() const { return first + count; }
-};
-
-LineRows<Line> ProfileLines();
-LineRows<CacheField> CacheFields();
+// The lines in order, and the fields of one cache.
+Items<Line> ProfileLines();
+Items<CacheField> CacheFields();
 
 // An absent value, shown as `word` in the text report; a number, absent when unknown.
 Value Absent(const char* word = "unknown");
