@@ -30,27 +30,46 @@ constexpr DigitPairs kDigitPairs;
 
 }  // namespace
 
-void JsonWriter::Text(std::string_view text) {
+void JsonWriter::Escape(unsigned char c) {
     static constexpr char kHex[] = "0123456789ABCDEF";
-    Raw("\"", 1);
-    size_t run = 0;  // characters that need no escape, written together
-    for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (!kEscape.escaped[c]) {
-            ++run;
-            continue;
-        }
-        Raw(text.data() + i - run, run);
-        run = 0;
-        if (c == '"' || c == '\\') {
-            const char escaped[2] = {'\\', static_cast<char>(c)};
-            Raw(escaped, 2);
-        } else {
-            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            Raw(escaped, 6);
-        }
+    if (c == '"' || c == '\\') {
+        const char escaped[2] = {'\\', static_cast<char>(c)};
+        Raw(escaped, 2);
+    } else {
+        const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
+        Raw(escaped, 6);
     }
-    Raw(text.data() + text.size() - run, run);
+}
+
+void JsonWriter::Text(std::string_view text) {
+    Raw("\"", 1);
+    const char* run = text.data();  // the characters since the last escape, written together
+    const char* end = text.data() + text.size();
+    for (const char* at = run; at < end; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (!kEscape.escaped[c]) continue;
+        Raw(run, static_cast<size_t>(at - run));
+        Escape(c);
+        run = at + 1;
+    }
+    Raw(run, static_cast<size_t>(end - run));
+    Raw("\"", 1);
+}
+
+// One pass: the terminator is found while the text is scanned for what needs escaping.
+void JsonWriter::Text(const char* text, size_t limit) {
+    Raw("\"", 1);
+    const char* run = text;
+    const char* at = text;
+    for (; static_cast<size_t>(at - text) < limit; ++at) {
+        const unsigned char c = static_cast<unsigned char>(*at);
+        if (!kEscape.escaped[c]) continue;
+        if (c == 0) break;
+        Raw(run, static_cast<size_t>(at - run));
+        Escape(c);
+        run = at + 1;
+    }
+    Raw(run, static_cast<size_t>(at - run));
     Raw("\"", 1);
 }
 

@@ -41,8 +41,8 @@ public:
         Raw(kBlanks, 1 + (indent < sizeof kBlanks - 2 ? indent : sizeof kBlanks - 2));
     }
     // Text up to its terminator or `limit` characters, whichever comes first, in quotes.
-    void Text(const char* text, size_t limit) { Text(std::string_view(text, Length(text, limit))); }
-    void Text(const char* text) { Text(std::string_view(text)); }
+    void Text(const char* text, size_t limit);
+    void Text(const char* text) { Text(text, SIZE_MAX); }
     void Text(std::string_view text);
     void TextOrNull(std::string_view text) {
         if (text.empty())
@@ -81,11 +81,7 @@ public:
     void Flag(bool value) { Raw(value ? "true" : "false"); }
 
 private:
-    static size_t Length(const char* text, size_t limit) {
-        size_t n = 0;
-        while (n < limit && text[n]) ++n;
-        return n;
-    }
+    void Escape(unsigned char c);
     static constexpr size_t kBuffer = 2048;
     Sink sink_;
     void* context_;
