@@ -280,6 +280,10 @@ constexpr size_t kItemTextSize = 72;     // GetInfo writes at most 65 bytes
 void write_report_json_to(platform::Machine& machine, const ReportOptions& options, void* workspace,
                           size_t workspace_bytes, Sink sink, void* context) noexcept {
     if (!sink) return;
+    // The classic detection and the re-measuring items pin the thread and put back only the first 32
+    // processors of its previous affinity: the caller's affinity is saved here and put back in full.
+    platform::ThreadAffinity affinity;
+    const bool saved = machine.SaveThreadAffinity(affinity);
     CCpuInfo cpu(machine, 0x100, options.clock_option);
     const CCpuInfo record = cpu;  // the fields as construction left them: the items may re-measure
     profile::ProcessorProfile p;
@@ -301,6 +305,7 @@ void write_report_json_to(platform::Machine& machine, const ReportOptions& optio
         const bool unknown = options.item_unknown && options.item_unknown(options.item_context, row, text, cpu);
         items[itemCount++] = {&row, text, unknown};
     }
+    if (saved) machine.RestoreThreadAffinity(affinity);
 
     ReportSource source;
     source.record = &record;
