@@ -411,7 +411,10 @@ void TopologyJson(const ProcessorProfile& p, const ReportMachine& m, size_t inde
         w.Raw("{\"type\": ");
         KindJson(w, kind.type);
         w.Raw(", \"microarchitecture\": ");
-        w.TextOrNull(std::string_view(kind.microarchitecture, strnlen(kind.microarchitecture, sizeof kind.microarchitecture)));
+        if (kind.microarchitecture[0])
+            w.Text(kind.microarchitecture, sizeof kind.microarchitecture);
+        else
+            w.Raw("null");
         w.Raw(", \"cores\": ");
         w.Number(entire ? static_cast<int64_t>(kind.cores) : kUnknown);
         w.Raw(", \"threads\": ");
