@@ -1,6 +1,6 @@
 // Where the time of a batch run goes, per machine, stage by stage: reading the file, parsing it,
 // identifying the processor (the record and the profile), the whole machine, the information items,
-// writing the JSON of --json and folding it onto one line for --jsonl. Each stage runs over every
+// writing the JSON of --json and the one-line record of --jsonl. Each stage runs over every
 // machine under tests/machines/ and ../shared/ (or the folders given with --machines=DIR,...) and reports
 // machines per second (items_per_second) and microseconds per machine (us_per_machine).
 // bench/batch_bench.sh measures the whole process with 1 and 2 jobs.
@@ -19,7 +19,6 @@
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
 #include "tools/batch.h"
-#include "tools/json_text.h"
 #include "tools/machine_report.h"
 #include "tools/whole_machine.h"
 
@@ -35,7 +34,6 @@ struct Machine {
     std::string text;  // empty for a folder of per-processor files
     std::unique_ptr<platform::SimulatedMachine> machine;
     std::unique_ptr<tools::Identification> identified;
-    std::string json;
 };
 
 // Every machine that loads, loaded once and identified once.
@@ -57,7 +55,6 @@ std::vector<Machine>& Machines() {
                 m.text = text.str();
             }
             m.identified = tools::Identify(*m.machine, m.machine.get(), 0, true, true);
-            m.json = tools::ReportJson(*m.identified);
             out.push_back(std::move(m));
         }
         return out;
@@ -140,9 +137,23 @@ void BM_ReportJson(benchmark::State& state) {
     PerMachine(state);
 }
 
-void BM_JsonOneLine(benchmark::State& state) {
+// The library's writer alone: the same document into a buffer of fixed size, no string built.
+void BM_ReportJsonIntoBuffer(benchmark::State& state) {
+    static char buffer[1 << 20];
+    std::vector<std::vector<cputype::ReportItem>> items(Machines().size());
+    std::vector<cputype::ReportSource> sources;
+    for (size_t i = 0; i < Machines().size(); ++i) sources.push_back(tools::ReportSourceOf(*Machines()[i].identified, items[i]));
     for (auto _ : state) {
-        for (const Machine& m : Machines()) benchmark::DoNotOptimize(JsonOneLine(m.json).size());
+        for (const cputype::ReportSource& source : sources)
+            benchmark::DoNotOptimize(cputype::WriteReportJson(source, buffer, sizeof buffer));
+    }
+    PerMachine(state);
+}
+
+// The record of --jsonl: the same document on one line, "file" first.
+void BM_ReportJsonLine(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Machine& m : Machines()) benchmark::DoNotOptimize(tools::ReportJsonLine(*m.identified, m.path).size());
     }
     PerMachine(state);
 }
@@ -153,7 +164,8 @@ BENCHMARK(BM_IdentifyProcessor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeMachine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdentifyWithItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportJson)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_JsonOneLine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportJsonIntoBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportJsonLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

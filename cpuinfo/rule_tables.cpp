@@ -40,6 +40,7 @@ RuleTableLists RuleTables() {
         &IsaLevelTables(),
         &FeatureStateTables(),
         &JsonFieldTables(),
+        &ReportJsonTables(),
     };
     return {kLists, std::size(kLists)};
 }

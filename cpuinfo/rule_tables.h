@@ -66,6 +66,7 @@ inline uint64_t RowPosition(size_t row) { return row; }
 const RuleTableList& VendorTables();
 const RuleTableList& FeatureStateTables();
 const RuleTableList& JsonFieldTables();
+const RuleTableList& ReportJsonTables();
 const RuleTableList& CacheLeafTables();
 const RuleTableList& CacheTables();
 const RuleTableList& DecodingTables();

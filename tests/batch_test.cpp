@@ -113,17 +113,30 @@ TEST(CsvField, QuotedAsRfc4180Says) {
     for (const auto& c : cases) EXPECT_EQ(tools::CsvField(c.text), c.field) << c.text;
 }
 
-TEST(JsonOneLine, LayoutGoesStringsStay) {
-    EXPECT_EQ(JsonOneLine("{\n  \"a\": [1,\n    2],\n  \"b\": \"x  y\"\n}\n"), "{\"a\": [1,2],\"b\": \"x  y\"}");
-    EXPECT_EQ(JsonOneLine("{\r\n  \"a\": 1\r\n}"), "{\"a\": 1}");
-}
-
 // The identification of a machine file of the test collection.
 std::unique_ptr<tools::Identification> Identified(const std::string& path) {
     platform::SimulatedMachine machine;
     std::string error;
     EXPECT_TRUE(platform::LoadMachineFile(Machines(path), machine, error)) << error;
     return tools::Identify(machine, &machine, 0, false, false);
+}
+
+// A --jsonl record is the --json document without its layout, "file" first: every line break and the
+// indentation after it go, blanks inside strings and between keys stay.
+TEST(JsonLines, RecordIsTheDocumentWithoutLayoutFileFirst) {
+    for (const char* path : {"topology/Intel-RaptorLake-Corei7-1370P", "pentium4-2.40.test"}) {
+        const auto id = Identified(path);
+        const std::string document = tools::ReportJson(*id);
+        std::string folded;
+        for (size_t i = 0; i < document.size(); ++i) {
+            if (document[i] != '\n') {
+                folded += document[i];
+                continue;
+            }
+            while (i + 1 < document.size() && document[i + 1] == ' ') ++i;
+        }
+        EXPECT_EQ(tools::ReportJsonLine(*id, "dir/a \"b\""), "{\"file\": \"dir/a \\\"b\\\"\", " + folded.substr(1) + "\n") << path;
+    }
 }
 
 TEST(CsvRow, HybridCachesPerInstanceAndInTotal) {

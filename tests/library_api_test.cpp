@@ -13,6 +13,8 @@
 #include "cpuinfo/profile/features.h"
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
+#include "tools/item_presentation.h"
+#include "tools/machine_report.h"
 
 namespace {
 
@@ -236,6 +238,36 @@ TEST(LibraryApi, JsonBufferHasSnprintfSemantics) {
         EXPECT_EQ(std::strlen(cut.data()), kept) << "size " << size;
         EXPECT_EQ(std::string(cut.data()), std::string(whole.data(), kept)) << "size " << size;
         EXPECT_EQ(cut[size], 'x') << "size " << size << ": written past the buffer";
+    }
+}
+
+// The whole report through the public call - the machine identified by the library, cpureport's labels
+// and judgement of unknown figures handed in - is byte for byte what cpureport --json prints.
+TEST(LibraryApi, ReportJsonIsCpureportsDocument) {
+    for (const char* file : {"topology/Intel-RaptorLake-Corei7-1370P", "pentium4-2.40.test", "athlon-xp.test",
+                             "modern/amd/zen3/amd-ryzen-9-5950x-16-core-processor.test"}) {
+        platform::SimulatedMachine first;
+        platform::SimulatedMachine second;
+        std::string error;
+        ASSERT_TRUE(platform::LoadMachineFile(kMachines + "/" + file, first, error)) << error;
+        ASSERT_TRUE(platform::LoadMachineFile(kMachines + "/" + file, second, error)) << error;
+        const std::string expected = tools::ReportJson(*tools::Identify(first, &first, 0, true, true));
+
+        tools::ReportContext context;
+        context.clockRecorded = second.Facts().tscMhzGiven;
+        cputype::ReportOptions options;
+        options.system_count_known = second.Facts().processorsGiven;
+        options.item_label = tools::ItemLabel;
+        options.item_unknown = [](void* c, const InfoItemRow& row, const char* text, const CCpuInfo& record) {
+            return tools::PresentItem(row, text, record, *static_cast<tools::ReportContext*>(c)).unknown;
+        };
+        options.item_context = &context;
+        std::vector<unsigned char> workspace(cputype::workspace_size(second.ProcessorCount()));
+        std::vector<char> buffer(expected.size() + 1);
+        const size_t length =
+            cputype::write_report_json(second, options, workspace.data(), workspace.size(), buffer.data(), buffer.size());
+        EXPECT_EQ(length, expected.size()) << file;
+        EXPECT_EQ(std::string(buffer.data()), expected) << file;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpuinfo/api/report_json.h"
 #include "tests/profile_replay.h"
 #include "tools/profile_report.h"
 #include "tools/terminal_text.h"
@@ -31,6 +32,16 @@ std::string ValueOf(const std::string& json, const std::string& key) {
     if (key == "caches") end = json.find("],\n", begin) + 1;
     if (end == std::string::npos) end = json.find('\n', begin);
     return json.substr(begin, end - begin);
+}
+
+// Every line the library lists with a structured value has its text lines in the text section: a line
+// added to the list without them would be in the JSON only.
+TEST(ProfileReport, EveryCustomLineHasItsText) {
+    for (const cputype::report::Line& line : cputype::report::ProfileLines()) {
+        if (line.shape == cputype::report::Shape::Custom) {
+            EXPECT_TRUE(HasCustomText(line.fields[0].key)) << line.fields[0].key;
+        }
+    }
 }
 
 TEST(ProfileReport, JsonKeysInOrder) {

@@ -296,8 +296,7 @@ int RunJsonLines(const Options& options) {
     return RunMachines(
         options.machineFiles, options, true,
         [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
-            const std::string json = JsonOneLine(tools::ReportJson(id));
-            outcome.output = "{\"file\": " + JsonString(file.c_str()) + ", " + json.substr(1) + "\n";
+            outcome.output = tools::ReportJsonLine(id, file);
         },
         [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
 }

@@ -1,5 +1,7 @@
 #include "tools/item_presentation.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -245,10 +247,12 @@ ItemView AsItem(const InfoItemRow& row, const char* text, const CCpuInfo& record
 
 }  // namespace
 
+// The rows are in the query table's order, which ascends by code: a binary search finds the row.
 const ItemPresentation* FindPresentation(int32_t code) {
-    for (const ItemPresentation& row : kItemPresentation)
-        if (row.code == code) return &row;
-    return nullptr;
+    const ItemPresentation* end = kItemPresentation + std::size(kItemPresentation);
+    const ItemPresentation* row = std::lower_bound(kItemPresentation, end, code,
+                                                   [](const ItemPresentation& r, int32_t c) { return r.code < c; });
+    return row != end && row->code == code ? row : nullptr;
 }
 
 const char* ItemLabel(int32_t code) {

@@ -32,19 +32,6 @@ std::string JsonString(const char* text) { return Quoted(text, true); }
 
 std::string TerminalString(const char* text) { return Quoted(text, false); }
 
-std::string JsonOneLine(const std::string& json) {
-    // A line feed never stands inside a string (JsonString escapes it), so every one is layout.
-    std::string out;
-    out.reserve(json.size());
-    size_t at = 0;
-    while (at < json.size()) {
-        size_t feed = json.find('\n', at);
-        if (feed == std::string::npos) feed = json.size();
-        size_t end = feed;
-        if (end > at && json[end - 1] == '\r') --end;
-        out.append(json, at, end - at);
-        at = feed + 1;
-        while (at < json.size() && json[at] == ' ') ++at;
-    }
-    return out;
+void AppendToString(void* context, const char* text, size_t length) {
+    static_cast<std::string*>(context)->append(text, length);
 }

@@ -2,6 +2,7 @@
 // byte from 0x7F up written as \u00XX, so any bytes a processor reports stay valid JSON.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 std::string JsonString(const char* text);
@@ -10,7 +11,5 @@ std::string JsonString(const char* text);
 // 0x7F up written as \xXX, so nothing a processor reports can move the cursor or change the colours.
 std::string TerminalString(const char* text);
 
-// JSON text on one line: every line break removed with the indentation after it, so a multi-line
-// document becomes one JSON Lines record. The JSON must hold no line break inside a string (JsonString
-// escapes them).
-std::string JsonOneLine(const std::string& json);
+// A sink of the library's JSON writers that appends to the std::string its context points to.
+void AppendToString(void* context, const char* text, size_t length);

@@ -1,7 +1,6 @@
 #include "tools/machine_report.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -23,36 +22,6 @@ bool IsRemeasuring(const InfoItemRow& row) {
     return row.action == InfoAction::Remeasure || row.action == InfoAction::UpdateMultiplier;
 }
 
-std::string JsonNumber(double value) {
-    if (!std::isfinite(value)) return "null";
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
-
-std::string FieldsJson(const CCpuInfo& r) {
-    std::string out = "{";
-    bool first = true;
-    auto add = [&](const char* name, const std::string& value) {
-        out += first ? "\n    " : ",\n    ";
-        first = false;
-        out += "\"";
-        out += name;
-        out += "\": " + value;
-    };
-#define JSON_I32(name, init) add(#name, std::to_string(static_cast<int32_t>(r.name)));
-#define JSON_U32(name, init) add(#name, std::to_string(r.name));
-#define JSON_F64(name, init) add(#name, JsonNumber(r.name));
-#define JSON_TEXT(name, size) add(#name, JsonString(r.name));
-    CPUINFO_RECORD_FIELDS(JSON_I32, JSON_U32, JSON_F64, JSON_TEXT)
-#undef JSON_I32
-#undef JSON_U32
-#undef JSON_F64
-#undef JSON_TEXT
-    return out + "\n  }";
-}
-
-
 std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const ReportContext& context) {
     std::vector<ItemText> items;
     for (size_t i = 0; i < kInfoItemCount; ++i) {
@@ -65,50 +34,26 @@ std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const ReportCont
     return items;
 }
 
-std::string ItemKey(const InfoItemRow& row) {
-    char key[16];
-    std::snprintf(key, sizeof key, "0x%04X", static_cast<unsigned>(row.code));
-    return key;
+// Room for the JSON of most machines (a few hundred logical processors need more).
+constexpr size_t kTypicalJsonBytes = 16384;
+
+}  // namespace
+
+// The identification as the library's report writer takes it; items holds the items' rows.
+cputype::ReportSource ReportSourceOf(const Identification& id, std::vector<cputype::ReportItem>& items) {
+    items.clear();
+    for (const ItemText& item : id.items) items.push_back({item.row, item.text.c_str(), item.view.unknown});
+    cputype::ReportSource source;
+    source.record = &id.snapshot;
+    source.processor = &id.processor;
+    source.machine = ReportMachineOf(id.whole);
+    source.items = items.data();
+    source.itemCount = items.size();
+    source.label = ItemLabel;
+    return source;
 }
 
-// "labels": item code -> label, in this platform's words.
-std::string LabelsJson(const std::vector<ItemText>& items) {
-    std::string out = "{";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i ? ",\n    \"" : "\n    \"";
-        out += ItemKey(*items[i].row) + "\": " + JsonString(LabelOf(*items[i].row));
-    }
-    return out + "\n  }";
-}
-
-// "unknown": the codes of the items whose figure was not determined, in table order.
-std::string UnknownJson(const std::vector<ItemText>& items) {
-    std::string out = "[";
-    bool first = true;
-    for (const ItemText& item : items) {
-        if (!item.view.unknown) continue;
-        out += first ? "\"" : ", \"";
-        first = false;
-        out += ItemKey(*item.row) + "\"";
-    }
-    return out + "]";
-}
-
-std::string ReportJson(const profile::ProcessorProfile& processor, const WholeMachine& whole, const CCpuInfo& snapshot,
-                       const std::vector<ItemText>& items) {
-    std::string out = "{\n  \"items\": {";
-    for (size_t i = 0; i < items.size(); ++i) {
-        out += i ? ",\n    \"" : "\n    \"";
-        out += ItemKey(*items[i].row);
-        out += "\": " + JsonString(items[i].text.c_str());
-    }
-    out += "\n  },\n  \"fields\": " + FieldsJson(snapshot);
-    out += ",\n  \"processor\": " + ProfileJson(processor, &whole, 2);
-    out += ",\n  \"labels\": " + LabelsJson(items);
-    out += ",\n  \"unknown\": " + UnknownJson(items);
-    out += "\n}\n";
-    return out;
-}
+namespace {
 
 // One row of the classic section: an item, or a figure of the record that no item shows.
 struct ShownRow {
@@ -183,7 +128,25 @@ std::unique_ptr<Identification> Identify(platform::Machine& machine, const platf
     return identified;
 }
 
-std::string ReportJson(const Identification& id) { return ReportJson(id.processor, id.whole, id.snapshot, id.items); }
+std::string ReportJson(const Identification& id) {
+    thread_local std::vector<cputype::ReportItem> items;  // kept between calls: no allocation per machine
+    std::string out;
+    out.reserve(kTypicalJsonBytes);
+    cputype::WriteReportJson(ReportSourceOf(id, items), AppendToString, &out);
+    return out;
+}
+
+std::string ReportJsonLine(const Identification& id, const std::string& file) {
+    thread_local std::vector<cputype::ReportItem> items;
+    cputype::ReportSource source = ReportSourceOf(id, items);
+    source.file = file.c_str();
+    source.oneLine = true;
+    std::string out;
+    out.reserve(kTypicalJsonBytes);
+    cputype::WriteReportJson(source, AppendToString, &out);
+    out += "\n";
+    return out;
+}
 
 std::string ReportText(const Identification& id, bool all) {
     return ReportText(id.processor, id.whole, id.items, id.snapshot, all);

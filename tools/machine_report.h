@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cpuinfo/api/report_json.h"
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/profile/profile.h"
 #include "platform/machine.h"
@@ -40,8 +41,14 @@ struct Identification {
 std::unique_ptr<Identification> Identify(platform::Machine& machine, const platform::SimulatedMachine* loaded,
                                          uint32_t clockOption, bool remeasure, bool withItems);
 
-// {"items", "fields", "processor", "labels", "unknown"}: the JSON of --json, indented, ending in a line feed.
+// {"items", "fields", "processor", "labels", "unknown"}: the JSON of --json, indented, ending in a line
+// feed, as the library writes it.
 std::string ReportJson(const Identification& id);
+// The identification as the library's report writer takes it; items holds what its items point to.
+cputype::ReportSource ReportSourceOf(const Identification& id, std::vector<cputype::ReportItem>& items);
+
+// The same on one line with "file" first, ending in a line feed: a record of --jsonl.
+std::string ReportJsonLine(const Identification& id, const std::string& file);
 
 // The labelled report: the profile section, then the classic identification's groups (empty rows and
 // other vendors' groups only with all).

@@ -22,11 +22,14 @@ std::string ProfileText(const profile::ProcessorProfile& p, int labelWidth = 44)
 // The same with the whole machine: its topology and logical processors, and each cache with its instances.
 std::string ProfileText(const profile::ProcessorProfile& p, const tools::WholeMachine* whole, int labelWidth);
 
-// The "processor" object: {"vendor", "vendor_string", "brand", ..., "caches", "address_bits", "tlbs",
-// "xsave", ..., "hypervisor", ...}, the same fields as
-// the text section in the same order; unknown values are null. Nested lines are indented by indent
-// spaces.
+// The "processor" object as the library writes it: {"vendor", "vendor_string", "brand", ..., "caches",
+// "address_bits", "tlbs", "xsave", ..., "hypervisor", ...}, the same fields as the text section in the
+// same order; unknown values are null. Nested lines are indented by indent spaces.
 std::string ProfileJson(const profile::ProcessorProfile& p, int indent);
 // The same with the whole machine: "topology", "instances" and "core_type" on each cache, and
 // "logical_processors".
 std::string ProfileJson(const profile::ProcessorProfile& p, const tools::WholeMachine* whole, int indent);
+
+// True when the text section has lines for the profile line of that key (each line the library lists
+// as Shape::Custom needs them).
+bool HasCustomText(const char* key);

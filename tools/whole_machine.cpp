@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "tools/json_text.h"
 
 namespace tools {
 
@@ -14,13 +13,6 @@ using topology::kUnknown;
 
 std::string Plural(int64_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-std::string JsonNumber(int64_t value) { return value < 0 ? "null" : std::to_string(value); }
-
-std::string JsonKind(CoreType type) {
-    const char* name = topology::CoreTypeName(type);
-    return name ? JsonString(name) : "null";
 }
 
 // "0-11", "0-3, 12-15", with "..." when the runs did not all fit.
@@ -182,66 +174,16 @@ std::vector<TextRow> CacheRows(const WholeMachine& whole) {
     return rows;
 }
 
-std::string TopologyJson(const profile::ProcessorProfile& p, const WholeMachine& whole, int indent) {
-    const topology::Topology& t = whole.topology;
-    const std::string pad(static_cast<size_t>(indent), ' ');
-    const bool entire = t.wholeMachine;
-    std::string out = "{\"whole_machine\": " + std::string(entire ? "true" : "false");
-    out += ", \"packages\": " + JsonNumber(entire ? t.packages : kUnknown);
-    out += ", \"dies\": " + JsonNumber(entire ? t.dies : kUnknown);
-    out += ", \"modules\": " + JsonNumber(entire ? t.modules : kUnknown);
-    out += ", \"cores\": " + JsonNumber(entire ? t.cores : (p.hybrid ? kUnknown : p.cores));
-    out += ", \"threads\": " + JsonNumber(entire ? t.threads : p.threads);
-    out += ",\n" + pad + " \"core_types\": [";
-    for (size_t k = 0; k < t.coreTypeCount; ++k) {
-        const topology::CoreTypeSummary& kind = t.coreTypes[k];
-        out += (k ? ",\n" : "\n") + pad + "   {\"type\": " + JsonKind(kind.type) +
-               ", \"microarchitecture\": " + (kind.microarchitecture[0] ? JsonString(kind.microarchitecture) : "null") +
-               ", \"cores\": " + JsonNumber(entire ? static_cast<int64_t>(kind.cores) : kUnknown) +
-               ", \"threads\": " + JsonNumber(entire ? static_cast<int64_t>(kind.threads) : kUnknown) + "}";
-    }
-    out += t.coreTypeCount ? "\n" + pad + " ]" : "]";
-    const topology::CaptureResult& c = whole.capture;
-    out += ",\n" + pad + " \"logical_processors_enumerated\": " + std::to_string(c.enumerated) +
-           ", \"logical_processors_read\": " + std::to_string(c.read) +
-           ", \"system_processors\": " + JsonNumber(whole.systemProcessors) +
-           ", \"stated_per_package\": " + JsonNumber(whole.statedPerPackage) +
-           ", \"counted_from\": " + JsonString(entire ? "processors read" : "one processor's leaves") + "}";
-    return out;
-}
-
-std::string CachesJson(const WholeMachine& whole, int indent) {
-    const topology::Topology& t = whole.topology;
-    const std::string pad(static_cast<size_t>(indent), ' ');
-    std::string out = "[";
-    for (size_t g = 0; g < t.cacheCount; ++g) {
-        const CacheGroup& group = t.caches[g];
-        const profile::Cache& c = group.cache;
-        std::string ranges = "[";
-        for (size_t r = 0; r < group.rangeCount; ++r)
-            ranges += (r ? ", [" : "[") + std::to_string(group.ranges[r].first) + ", " + std::to_string(group.ranges[r].last) + "]";
-        out += (g ? ",\n" : "\n") + pad + "  {\"level\": " + std::to_string(c.level) +
-               ", \"type\": " + JsonString(profile::CacheKindName(c.kind)) + ", \"size_kib\": " + (c.sizeKib ? std::to_string(c.sizeKib) : "null") +
-               ", \"ways\": " + JsonNumber(c.ways) + ", \"line\": " + JsonNumber(c.lineBytes) +
-               ", \"shared_by\": " + JsonNumber(c.sharedBy) + ", \"instances\": " + std::to_string(group.instances) +
-               ", \"core_type\": " + JsonKind(group.coreType) + ", \"processors\": " + ranges + "]}";
-    }
-    return out + (t.cacheCount ? "\n" + pad + "]" : "]");
-}
-
-std::string LogicalProcessorsJson(const WholeMachine& whole, int indent) {
-    const std::string pad(static_cast<size_t>(indent), ' ');
-    std::string out = "[";
-    for (size_t i = 0; i < whole.rows.size(); ++i) {
-        const topology::LogicalProcessorRow& row = whole.rows[i];
-        auto number = [&](uint32_t value) { return row.identified && value != topology::kNone ? std::to_string(value) : "null"; };
-        out += (i ? ",\n" : "\n") + pad + "  {\"group\": " + std::to_string(whole.ids[i].group) +
-               ", \"number\": " + std::to_string(whole.ids[i].number) + ", \"apic_id\": " + number(row.apicId) +
-               ", \"package\": " + number(row.package) + ", \"die\": " + number(row.die) +
-               ", \"module\": " + number(row.module) + ", \"core\": " + number(row.core) +
-               ", \"thread\": " + number(row.thread) + ", \"core_type\": " + JsonKind(row.coreType) + "}";
-    }
-    return out + (whole.rows.empty() ? "]" : "\n" + pad + "]");
+cputype::ReportMachine ReportMachineOf(const WholeMachine& whole) {
+    cputype::ReportMachine m;
+    m.capture = &whole.capture;
+    m.topology = &whole.topology;
+    m.rows = whole.rows.data();
+    m.ids = whole.ids.data();
+    m.rowCount = whole.rows.size() < whole.ids.size() ? whole.rows.size() : whole.ids.size();
+    m.systemProcessors = whole.systemProcessors;
+    m.statedPerPackage = whole.statedPerPackage;
+    return m;
 }
 
 }  // namespace tools

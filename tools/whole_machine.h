@@ -1,12 +1,13 @@
 // cpureport's whole machine: every logical processor read through the machine, the topology built from
-// them, and how it is shown - the topology and cache rows of the "Processor" section and the
-// "topology", cache instance and "logical_processors" parts of its JSON.
+// them, and how it is shown - the topology and cache rows of the "Processor" section (the library writes
+// the JSON of them).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "cpuinfo/api/report_json.h"
 #include "cpuinfo/profile/profile.h"
 #include "cpuinfo/topology/topology.h"
 #include "platform/machine.h"
@@ -44,10 +45,7 @@ struct TextRow {
 std::vector<TextRow> TopologyRows(const profile::ProcessorProfile& p, const WholeMachine& whole);
 std::vector<TextRow> CacheRows(const WholeMachine& whole);
 
-// JSON values: the "topology" object, the "caches" array with instances, the "logical_processors" array.
-// Nested lines are indented by indent spaces.
-std::string TopologyJson(const profile::ProcessorProfile& p, const WholeMachine& whole, int indent);
-std::string CachesJson(const WholeMachine& whole, int indent);
-std::string LogicalProcessorsJson(const WholeMachine& whole, int indent);
+// The whole machine as the library's report writer takes it (pointing into whole).
+cputype::ReportMachine ReportMachineOf(const WholeMachine& whole);
 
 }  // namespace tools

@@ -13,6 +13,9 @@
 #endif
 
 #include "cpuinfo/api/feature_state.h"
+#include "cpuinfo/api/json_writer.h"
+#include "cpuinfo/api/report_json.h"
+#include "cpuinfo/info_items.h"
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/profile/classic_naming.h"
 #include "cpuinfo/profile/profile.h"
@@ -265,6 +268,71 @@ Status identify(Processor& out, void* workspace, size_t workspace_bytes, const O
 Status identify(Processor& out, const Options& options) noexcept {
     const BuiltInTurn turn;
     return identify(out, gBuiltInWorkspace, sizeof gBuiltInWorkspace, options);
+}
+
+namespace {
+
+constexpr size_t kMaxReportItems = 128;  // the query table has fewer rows (a test checks)
+constexpr size_t kItemTextSize = 72;     // GetInfo writes at most 65 bytes
+
+}  // namespace
+
+void write_report_json_to(platform::Machine& machine, const ReportOptions& options, void* workspace,
+                          size_t workspace_bytes, Sink sink, void* context) noexcept {
+    if (!sink) return;
+    // The classic detection and the re-measuring items pin the thread and put back only the first 32
+    // processors of its previous affinity: the caller's affinity is saved here and put back in full.
+    platform::ThreadAffinity affinity;
+    const bool saved = machine.SaveThreadAffinity(affinity);
+    CCpuInfo cpu(machine, 0x100, options.clock_option);
+    const CCpuInfo record = cpu;  // the fields as construction left them: the items may re-measure
+    profile::ProcessorProfile p;
+    profile::BuildProcessorProfile(machine, profile::ClassicNamingOf(record), p);
+    topology::Topology t;
+    topology::CaptureResult capture;
+    const topology::MachineStorage storage = StorageIn(workspace, workspace_bytes);
+    if (storage.capacity > 0) capture = topology::IdentifyMachine(machine, p, storage, t);
+
+    char texts[kMaxReportItems][kItemTextSize];
+    ReportItem items[kMaxReportItems];
+    size_t itemCount = 0;
+    for (size_t i = 0; options.items && i < kInfoItemCount && itemCount < kMaxReportItems; ++i) {
+        const InfoItemRow& row = kInfoItems[i];
+        if (!options.remeasure && (row.action == InfoAction::Remeasure || row.action == InfoAction::UpdateMultiplier))
+            continue;
+        char* text = texts[itemCount];
+        cpu.GetInfo(row.code, text, kItemTextSize);
+        const bool unknown = options.item_unknown && options.item_unknown(options.item_context, row, text, cpu);
+        items[itemCount++] = {&row, text, unknown};
+    }
+    if (saved) machine.RestoreThreadAffinity(affinity);
+
+    ReportSource source;
+    source.record = &record;
+    source.processor = &p;
+    source.machine.capture = &capture;
+    source.machine.topology = &t;
+    source.machine.rows = storage.rows;
+    source.machine.ids = storage.ids;
+    source.machine.rowCount = capture.stored < storage.capacity ? capture.stored : storage.capacity;
+    source.machine.systemProcessors = options.system_count_known ? static_cast<int64_t>(machine.GetSystemInfo().processorCount) : int64_t{-1};
+    source.machine.statedPerPackage = p.threads;
+    source.items = items;
+    source.itemCount = itemCount;
+    source.label = options.item_label;
+    WriteReportJson(source, sink, context);
+}
+
+size_t write_report_json(platform::Machine& machine, const ReportOptions& options, void* workspace, size_t workspace_bytes,
+                         char* buffer, size_t size) noexcept {
+    BufferSink b{buffer, buffer ? size : 0};
+    write_report_json_to(machine, options, workspace, workspace_bytes, BufferSink::Put, &b);
+    return b.Finish();
+}
+
+size_t write_report_json(const ReportOptions& options, char* buffer, size_t size) noexcept {
+    const BuiltInTurn turn;
+    return write_report_json(platform::NativeMachine(), options, gBuiltInWorkspace, sizeof gBuiltInWorkspace, buffer, size);
 }
 
 size_t logical_processor_count() noexcept {

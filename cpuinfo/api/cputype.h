@@ -24,6 +24,8 @@
 namespace platform {
 class Machine;
 }
+class CCpuInfo;
+struct InfoItemRow;
 
 namespace cputype {
 
@@ -304,5 +306,32 @@ CPUTYPE_API size_t write_json(const Processor& processor, char* buffer, size_t s
 // The same handed to sink piece by piece (no terminators).
 using Sink = void (*)(void* context, const char* text, size_t length);
 CPUTYPE_API void write_json_to(const Processor& processor, Sink sink, void* context) noexcept;
+
+// cpureport's whole report of a machine as JSON, the document `cpureport --json` prints:
+// {"items", "fields", "processor", "labels", "unknown"} - every information item's GetInfo text, the
+// classic record's fields as construction left them, the processor profile with the whole machine,
+// the items' labels and the items whose figure is unknown. The machine is identified as cpureport
+// identifies it (the classic detection with the given clock option, pinned to its processors); the
+// labels and the judgement of unknown figures are the caller's presentation.
+struct ReportOptions {
+    uint32_t clock_option = 0;        // the classic detection's clock method (cpureport --clock-option)
+    bool items = true;                // query every information item ...
+    bool remeasure = true;            // ... the re-measuring ones too (a few seconds on a real machine)
+    bool system_count_known = true;   // the machine's processor count is the operating system's
+    // An item's label; null, or a null answer: the item table's name ("INFO_CPU_NAME").
+    const char* (*item_label)(int32_t code) = nullptr;
+    // Whether an item's figure is unknown, judged on the record right after the item was queried;
+    // null: none is.
+    bool (*item_unknown)(void* context, const InfoItemRow& row, const char* text, const CCpuInfo& record) = nullptr;
+    void* item_context = nullptr;
+};
+// Through sink, the logical processors read into the caller's workspace (workspace_size()).
+CPUTYPE_API void write_report_json_to(platform::Machine& machine, const ReportOptions& options, void* workspace,
+                                      size_t workspace_bytes, Sink sink, void* context) noexcept;
+// Into buffer, with write_json's length semantics.
+CPUTYPE_API size_t write_report_json(platform::Machine& machine, const ReportOptions& options, void* workspace,
+                                     size_t workspace_bytes, char* buffer, size_t size) noexcept;
+// This machine, with the built-in workspace.
+CPUTYPE_API size_t write_report_json(const ReportOptions& options, char* buffer, size_t size) noexcept;
 
 }  // namespace cputype

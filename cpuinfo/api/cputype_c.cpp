@@ -189,4 +189,10 @@ size_t cputype_json(const cputype_processor* processor, char* buffer, size_t siz
     return cputype::write_json(processor->value, buffer, size);
 }
 
+size_t cputype_report_json(int remeasure, char* buffer, size_t size) {
+    cputype::ReportOptions options;
+    options.remeasure = remeasure != 0;
+    return cputype::write_report_json(options, buffer, size);
+}
+
 }  // extern "C"

@@ -136,6 +136,12 @@ CPUTYPE_API int cputype_this_has(const char* feature);
  * when size is 0); returns the whole text's length, like snprintf: a result >= size means it was cut. */
 CPUTYPE_API size_t cputype_json(const cputype_processor* processor, char* buffer, size_t size);
 
+/* The whole report of this machine that `cpureport --json` prints ({"items", "fields", "processor",
+ * "labels", "unknown"}, the labels being the item table's names and no figure judged unknown), with
+ * cputype_json's length semantics. remeasure: also query the information items that measure the clock
+ * again (a few seconds). Each call identifies the machine anew. */
+CPUTYPE_API size_t cputype_report_json(int remeasure, char* buffer, size_t size);
+
 #ifdef __cplusplus
 }
 #endif

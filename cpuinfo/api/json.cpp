@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cpuinfo/api/cputype.h"
+#include "cpuinfo/api/json_writer.h"
 #include "cpuinfo/profile/features.h"
 #include "cpuinfo/rule_tables.h"
 
@@ -12,88 +13,28 @@ namespace cputype {
 
 namespace {
 
-class Writer {
-public:
-    Writer(Sink sink, void* context) : sink_(sink), context_(context) {}
+using Writer = JsonWriter;
 
-    void Raw(const char* text) { Raw(text, std::strlen(text)); }
-    void Raw(const char* text, size_t length) {
-        if (length) sink_(context_, text, length);
-    }
-    void Text(std::string_view text) {
-        Raw("\"");
-        size_t run = 0;  // characters that need no escape, written together
-        for (size_t i = 0; i < text.size(); ++i) {
-            const unsigned char c = static_cast<unsigned char>(text[i]);
-            if (c >= 0x20 && c < 0x7F && c != '"' && c != '\\') {
-                ++run;
-                continue;
-            }
-            Raw(text.data() + i - run, run);
-            run = 0;
-            char escaped[8];
-            if (c == '"' || c == '\\')
-                std::snprintf(escaped, sizeof escaped, "\\%c", c);
-            else
-                std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-            Raw(escaped);
-        }
-        Raw(text.data() + text.size() - run, run);
-        Raw("\"");
-    }
-    void TextOrNull(std::string_view text) {
-        if (text.empty())
-            Raw("null");
-        else
-            Text(text);
-    }
-    void Unsigned(uint64_t value) {
-        char digits[24];
-        std::snprintf(digits, sizeof digits, "%llu", static_cast<unsigned long long>(value));
-        Raw(digits);
-    }
-    // A count or figure; negative values are unknown.
-    void Number(int64_t value) {
-        if (value < 0)
-            Raw("null");
-        else
-            Unsigned(static_cast<uint64_t>(value));
-    }
-    void Real(double value) {
-        if (!(value > 0)) {
-            Raw("null");
-            return;
-        }
-        char digits[40];
-        std::snprintf(digits, sizeof digits, "%.3f", value);
-        Raw(digits);
-    }
-    void Flag(bool value) { Raw(value ? "true" : "false"); }
-    // "\n    \"key\": " (with a comma before every key but the first of its object).
-    void Key(const char* key, bool& first, const char* indent) {
-        Raw(first ? "\n" : ",\n");
-        first = false;
-        Raw(indent);
-        Raw("\"");
-        Raw(key);
-        Raw("\": ");
-    }
+// "\n    \"key\": " (with a comma before every key but the first of its object).
+void Key(Writer& w, const char* key, bool& first, size_t indent) {
+    w.Raw(first ? "" : ",");
+    w.Break(indent);
+    first = false;
+    w.Raw("\"");
+    w.Raw(key);
+    w.Raw("\": ");
+}
 
-private:
-    Sink sink_;
-    void* context_;
-};
-
-constexpr char kIndent[] = "    ";
-constexpr char kItemIndent[] = "      ";
+constexpr size_t kIndent = 4;
+constexpr size_t kItemIndent = 6;
 
 void WriteCaches(const Processor& p, Writer& w) {
     w.Raw("[");
     bool firstCache = true;
     for (const CacheInfo& c : p.caches()) {
-        w.Raw(firstCache ? "\n" : ",\n");
+        w.Raw(firstCache ? "" : ",");
+        w.Break(kItemIndent);
         firstCache = false;
-        w.Raw(kItemIndent);
         w.Raw("{\"level\": ");
         w.Number(c.level);
         w.Raw(", \"type\": ");
@@ -113,7 +54,8 @@ void WriteCaches(const Processor& p, Writer& w) {
         w.TextOrNull(kind ? kind : "");
         w.Raw("}");
     }
-    w.Raw(firstCache ? "]" : "\n    ]");
+    if (!firstCache) w.Break(kIndent);
+    w.Raw("]");
 }
 
 void WriteTopology(const Processor& p, Writer& w) {
@@ -132,9 +74,9 @@ void WriteTopology(const Processor& p, Writer& w) {
     w.Raw(", \"core_types\": [");
     bool first = true;
     for (const CoreGroup& kind : p.core_kinds()) {
-        w.Raw(first ? "\n" : ",\n");
+        w.Raw(first ? "" : ",");
+        w.Break(kItemIndent);
         first = false;
-        w.Raw(kItemIndent);
         w.Raw("{\"type\": ");
         const char* name = core_kind_name(kind.type);
         w.TextOrNull(name ? name : "");
@@ -146,7 +88,8 @@ void WriteTopology(const Processor& p, Writer& w) {
         w.Number(p.whole_machine() ? static_cast<int64_t>(kind.threads) : -1);
         w.Raw("}");
     }
-    w.Raw(first ? "]" : "\n    ]");
+    if (!first) w.Break(kIndent);
+    w.Raw("]");
     w.Raw(", \"logical_processors_enumerated\": ");
     w.Unsigned(p.logical_processors());
     w.Raw(", \"logical_processors_read\": ");
@@ -302,31 +245,15 @@ const JsonField kJsonFields[] = {
 void Write(const Processor& p, Writer& w) {
     w.Raw("{\"processor\": {");
     bool first = true;
-    w.Key("status", first, kIndent);
+    Key(w, "status", first, kIndent);
     w.Text(status_text(p.status()));
     if (p.status() == Status::ok) {
         for (const JsonField& field : kJsonFields) {
-            w.Key(field.key, first, kIndent);
+            Key(w, field.key, first, kIndent);
             field.write(p, w);
         }
     }
     w.Raw("\n  }\n}\n");
-}
-
-// A sink into a buffer of fixed size: counts every byte, keeps what fits and leaves room for the terminator.
-struct Buffer {
-    char* data;
-    size_t size;
-    size_t length = 0;
-};
-
-void IntoBuffer(void* context, const char* text, size_t length) {
-    Buffer& b = *static_cast<Buffer*>(context);
-    if (b.size > 0 && b.length < b.size - 1) {
-        const size_t room = b.size - 1 - b.length;
-        std::memcpy(b.data + b.length, text, length < room ? length : room);
-    }
-    b.length += length;
 }
 
 }  // namespace
@@ -338,10 +265,9 @@ void write_json_to(const Processor& processor, Sink sink, void* context) noexcep
 }
 
 size_t write_json(const Processor& processor, char* buffer, size_t size) noexcept {
-    Buffer b{buffer, buffer ? size : 0};
-    write_json_to(processor, IntoBuffer, &b);
-    if (b.size > 0) b.data[b.length < b.size - 1 ? b.length : b.size - 1] = '\0';
-    return b.length;
+    BufferSink b{buffer, buffer ? size : 0};
+    write_json_to(processor, BufferSink::Put, &b);
+    return b.Finish();
 }
 
 }  // namespace cputype
