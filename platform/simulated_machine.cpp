@@ -153,10 +153,6 @@ int64_t SimulatedMachine::QueryPerformanceCounter() {
 
 int64_t SimulatedMachine::QueryPerformanceFrequency() { return 1000000000; }
 
-uint32_t SimulatedMachine::Milliseconds() const {
-    return static_cast<uint32_t>(facts_.tickStart + t_ / 1000);  // wraps mod 2^32
-}
-
 uint32_t SimulatedMachine::TimeGetTime() {
     uint32_t value = Milliseconds();
     ++t_;
@@ -170,12 +166,14 @@ uint32_t SimulatedMachine::TimeGetTime() {
 // at the same time as reading every microsecond would, in 2 turns a millisecond instead of 1,000 (a
 // second's warm-up on a replayed machine took milliseconds of real time).
 uint32_t SimulatedMachine::GetTickCount() {
-    tickReadsInRow_ = t_ == afterTickRead_ ? tickReadsInRow_ + 1 : 1;
-    if (tickReadsInRow_ >= kSpinReads && t_ % 1000 != 0) t_ = t_ / 1000 * 1000 + 999;
-    uint32_t value = Milliseconds();
-    ++t_;
+    const uint64_t now = t_;
+    tickReadsInRow_ = now == afterTickRead_ ? tickReadsInRow_ + 1 : 1;
+    const uint64_t millisecond = now / 1000;
+    const uint64_t edge = millisecond * 1000;  // the first microsecond of this millisecond
+    const uint64_t read = tickReadsInRow_ >= kSpinReads && now != edge ? edge + 999 : now;
+    t_ = read + 1;
     afterTickRead_ = t_;
-    return value;
+    return static_cast<uint32_t>(facts_.tickStart + millisecond);  // wraps mod 2^32
 }
 
 // With the read before it, one read-and-yield turn of a wait loop takes exactly one millisecond.

@@ -152,7 +152,8 @@ public:
 
 private:
     static constexpr uint64_t kClockStart = 500;  // mid-millisecond, so millisecond edges stay aligned
-    uint32_t Milliseconds() const;
+    // The millisecond counters at the current time; wraps mod 2^32.
+    uint32_t Milliseconds() const { return static_cast<uint32_t>(facts_.tickStart + t_ / 1000); }
     uint32_t GroupSize() const;
 
     struct MsrReadCount {
