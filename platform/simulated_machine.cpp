@@ -19,12 +19,20 @@ size_t ProcessorLeaves::FastIndex(uint32_t leaf, uint32_t subleaf) {
     return SIZE_MAX;
 }
 
+namespace {
+
+// A leaf and sub-leaf as one number that orders as the pair does: one comparison instead of two.
+uint64_t KeyOf(uint32_t leaf, uint32_t subleaf) { return uint64_t{leaf} << 32 | subleaf; }
+uint64_t KeyOf(const ProcessorLeaves::Leaf& entry) { return KeyOf(entry.first.first, entry.first.second); }
+
+}  // namespace
+
 std::vector<ProcessorLeaves::Leaf>::const_iterator ProcessorLeaves::Find(uint32_t leaf, uint32_t subleaf) const {
-    const std::pair<uint32_t, uint32_t> key(leaf, subleaf);
+    const uint64_t key = KeyOf(leaf, subleaf);
     // Dumps list leaves in ascending order, so a new leaf goes at the end as a rule.
-    if (leaves_.empty() || leaves_.back().first < key) return leaves_.end();
+    if (leaves_.empty() || KeyOf(leaves_.back()) < key) return leaves_.end();
     return std::lower_bound(leaves_.begin(), leaves_.end(), key,
-                            [](const Leaf& entry, const std::pair<uint32_t, uint32_t>& k) { return entry.first < k; });
+                            [](const Leaf& entry, uint64_t k) { return KeyOf(entry) < k; });
 }
 
 void ProcessorLeaves::Store(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs, bool replace) {
