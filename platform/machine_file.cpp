@@ -105,7 +105,13 @@ private:
 
 struct Loader {
     Loader(const std::string& fileName, SimulatedMachine& target, std::string& message)
-        : name(fileName), machine(target), error(message) {}
+        : name(fileName), machine(target), error(message) {
+        nextSubleaf.reserve(kLeavesOfAProcessor);
+        pending.reserve(kLeavesOfAProcessor);
+    }
+
+    // Room for the leaves a processor lists as a rule, taken at once rather than grown line by line.
+    static constexpr size_t kLeavesOfAProcessor = 64;
 
     const std::string& name;
     SimulatedMachine& machine;
@@ -510,7 +516,9 @@ struct Loader {
     // The leaves of the processor so far into the machine: gathered and stored at once, so that a
     // processor's leaves cost one sort and no search per line.
     void StoreLeaves() {
-        if (!pending.empty()) machine.Processor(base + processor).SetLeaves(pending);
+        if (pending.empty()) return;
+        machine.Processor(base + processor).SetLeaves(pending);
+        pending.reserve(kLeavesOfAProcessor);
     }
 };
 
