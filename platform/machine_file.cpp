@@ -88,6 +88,28 @@ public:
         // More digits than a register holds is malformed, not cut.
         return at >= text_.size() || HexDigit(text_[at]) < 0;
     }
+    // Exactly eight hexadecimal digits and no ninth, as Hex(value, 8, 8) reads them: a register as dumps
+    // write it, its eight digits looked up without a test after each.
+    bool Hex8(uint32_t& value) {
+        if (text_.size() - pos_ < 8) {
+            uint64_t wide = 0;
+            const bool read = Hex(wide, 8, 8);
+            value = static_cast<uint32_t>(wide);
+            return read;
+        }
+        const char* digits = text_.data() + pos_;
+        int invalid = 0;
+        uint32_t sum = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int digit = HexDigit(digits[i]);
+            invalid |= digit;  // negative once any is not a digit
+            sum = sum << 4 | static_cast<uint32_t>(digit & 15);
+        }
+        if (invalid < 0) return false;
+        pos_ += 8;
+        value = sum;
+        return AtEnd() || HexDigit(Peek()) < 0;
+    }
     bool Decimal(uint64_t& value) {
         size_t start = pos_;
         value = 0;
@@ -182,9 +204,7 @@ struct Loader {
                 cursor.SkipBlanks();
             }
             // Registers are written with all eight digits; fewer means a cut line (an interrupted save).
-            uint64_t value = 0;
-            if (!cursor.Hex(value, 8, 8)) return false;
-            *words[i] = static_cast<uint32_t>(value);
+            if (!cursor.Hex8(*words[i])) return false;
         }
         return true;
     }
