@@ -205,8 +205,13 @@ uint32_t SimulatedMachine::GroupSize() const {
 
 size_t SimulatedMachine::CurrentProcessor() const {
     if (affinity_ == 0) return 0;
+    // The lowest processor of the mask; asked at every CPUID of a machine of several processors.
+#if defined(__GNUC__) || defined(__clang__)
+    const auto lowest = static_cast<size_t>(__builtin_ctzll(affinity_));
+#else
     size_t lowest = 0;
     while (((affinity_ >> lowest) & 1u) == 0) ++lowest;
+#endif
     return size_t{group_} * GroupSize() + lowest;
 }
 
