@@ -621,7 +621,9 @@ bool ReadWholeFile(const std::string& path, std::filesystem::file_type known, st
     size_t got = 0;
     size_t asked = 0;
     do {
-        if (storage.size() < length + kChunk) storage.resize(std::max(length + kChunk, storage.size() * 2));
+        // Doubling, up to one chunk past the largest file taken: a file too large is known as such then.
+        if (storage.size() < length + kChunk)
+            storage.resize(std::min(std::max(length + kChunk, storage.size() * 2), kMaxFileSize + kChunk));
         asked = storage.size() - length;
         got = std::fread(&storage[length], 1, asked, file);
         length += got;

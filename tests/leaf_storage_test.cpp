@@ -131,4 +131,32 @@ TEST(LeafStorage, FilesReadOneAfterTheOtherKeepTheirOwnLeaves) {
     std::filesystem::remove_all(folder);
 }
 
+// The largest file taken is 16 MiB, to the byte, however the reading buffer grows to hold it.
+TEST(LeafStorage, SixteenMebibytesLoadOneByteMoreIsRefused) {
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() /
+        ("leaf_storage_size_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + ".txt");
+    const std::string leaf0 = "CPUID 00000000: 00000016-756E6547-6C65746E-49656E69\n";
+    constexpr size_t kLimit = 16 * 1024 * 1024;
+    for (const size_t size : {kLimit, kLimit + 1}) {
+        std::string text = leaf0;
+        const std::string note = "# " + std::string(61, 'x') + "\n";  // 64 bytes
+        while (text.size() + note.size() <= size) text += note;
+        text += std::string(size - text.size(), '#');
+        ASSERT_EQ(text.size(), size);
+        {
+            std::ofstream out(file, std::ios::binary);
+            out << text;
+        }
+        platform::SimulatedMachine machine;
+        std::string error;
+        const bool loaded = platform::LoadMachineFile(file.string(), machine, error);
+        EXPECT_EQ(loaded, size == kLimit) << size << " bytes: " << error;
+        if (!loaded) {
+            EXPECT_NE(error.find("larger than 16 MiB"), std::string::npos) << error;
+        }
+    }
+    std::filesystem::remove(file);
+}
+
 }  // namespace
