@@ -2,7 +2,8 @@
 # Whole-process throughput of cpureport --jsonl over many machines: every dump under tests/machines/ and
 # ../shared/ (about 770 machines), named again and again until at least 50,000 machines are listed,
 # JSON Lines to /dev/null, with 1 job and with 2. Prints machines per second for each job count, the
-# speed-up, and the peak resident memory (GNU time, Debian package `time`).
+# speed-up, the processor time per machine (user and system; steadier than the wall clock where other
+# programs share the processors) and the peak resident memory (GNU time, Debian package `time`).
 #
 #   bench/batch_bench.sh [CPUREPORT [MACHINES]]
 # Defaults: build-bench/cpureport, 50000.
@@ -31,7 +32,8 @@ for jobs in 1 2; do
   read -r wall user sys rss <"$measure"
   rm -f "$measure"
   rate[$jobs]=$(awk -v m="$machines" -v w="$wall" 'BEGIN { printf "%.0f", m / w }')
-  printf '%d job(s): %6.2f s wall, %6.2f s user, %5.2f s system, %7d machines/s, peak %d KB\n' \
-    "$jobs" "$wall" "$user" "$sys" "${rate[$jobs]}" "$rss"
+  cpu=$(awk -v m="$machines" -v u="$user" -v s="$sys" 'BEGIN { printf "%.1f", (u + s) / m * 1e6 }')
+  printf '%d job(s): %6.2f s wall, %6.2f s user, %5.2f s system, %7d machines/s, %6.1f us processor time per machine, peak %d KB\n' \
+    "$jobs" "$wall" "$user" "$sys" "${rate[$jobs]}" "$cpu" "$rss"
 done
 awk -v a="${rate[1]}" -v b="${rate[2]}" 'BEGIN { printf "2 jobs / 1 job: %.2f\n", b / a }'

@@ -9,9 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cstdint>
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -25,24 +28,34 @@ constexpr uint32_t kMaxProcessors = 8192;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// The value of a hexadecimal digit, or -1 for any other character (the C library's classification
-// is a call per character, and the loader reads every digit of every register).
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of each character as a hexadecimal digit, or -1 for any other character: one load per
+// character (the loader reads every digit of every register).
+struct HexDigits {
+    int8_t value[256];
+    constexpr HexDigits() : value() {
+        for (int c = 0; c < 256; ++c)
+            value[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                  : -1);
+    }
+};
+constexpr HexDigits kHexDigits;
+
+int HexDigit(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
 
 // Text of the file quoted in a message, cut so that a message stays one short line.
-std::string Shown(const std::string& text) {
+std::string Shown(std::string_view text) {
     constexpr size_t kShown = 40;
-    return text.size() <= kShown ? text : text.substr(0, kShown) + "...";
+    return text.size() <= kShown ? std::string(text) : std::string(text.substr(0, kShown)) + "...";
 }
 
+// Reads one line (a view into the file's text: lines are never copied).
 class Cursor {
 public:
-    explicit Cursor(const std::string& text) : text_(text) {}
+    explicit Cursor(std::string_view text) : text_(text) {}
     void SkipBlanks() {
         while (pos_ < text_.size() && IsBlank(text_[pos_])) ++pos_;
     }
@@ -53,40 +66,74 @@ public:
         ++pos_;
         return true;
     }
-    bool TakeWord(const char* word) {
-        size_t length = std::strlen(word);
-        if (text_.compare(pos_, length, word) != 0) return false;
-        pos_ += length;
+    bool TakeWord(std::string_view word) {
+        if (text_.substr(pos_, word.size()) != word) return false;
+        pos_ += word.size();
         return true;
     }
     // minDigits to maxDigits hexadecimal digits.
     bool Hex(uint64_t& value, size_t maxDigits, size_t minDigits = 1) {
-        size_t start = pos_;
-        value = 0;
-        while (pos_ < text_.size() && HexDigit(text_[pos_]) >= 0 && pos_ - start < maxDigits)
-            value = value * 16 + static_cast<uint64_t>(HexDigit(text_[pos_++]));
-        if (pos_ - start < minDigits) return false;
+        const size_t start = pos_;
+        const size_t stop = std::min(text_.size(), start + maxDigits);
+        uint64_t sum = 0;
+        size_t at = start;
+        int digit = 0;
+        while (at < stop && (digit = HexDigit(text_[at])) >= 0) {
+            sum = sum * 16 + static_cast<uint64_t>(digit);
+            ++at;
+        }
+        pos_ = at;
+        value = sum;
+        if (at - start < minDigits) return false;
         // More digits than a register holds is malformed, not cut.
-        return pos_ >= text_.size() || HexDigit(text_[pos_]) < 0;
+        return at >= text_.size() || HexDigit(text_[at]) < 0;
+    }
+    // Exactly eight hexadecimal digits and no ninth, as Hex(value, 8, 8) reads them: a register as dumps
+    // write it, its eight digits looked up without a test after each.
+    bool Hex8(uint32_t& value) {
+        if (text_.size() - pos_ < 8) {
+            uint64_t wide = 0;
+            const bool read = Hex(wide, 8, 8);
+            value = static_cast<uint32_t>(wide);
+            return read;
+        }
+        const char* digits = text_.data() + pos_;
+        int invalid = 0;
+        uint32_t sum = 0;
+        for (int i = 0; i < 8; ++i) {
+            const int digit = HexDigit(digits[i]);
+            invalid |= digit;  // negative once any is not a digit
+            sum = sum << 4 | static_cast<uint32_t>(digit & 15);
+        }
+        if (invalid < 0) return false;
+        pos_ += 8;
+        value = sum;
+        return AtEnd() || HexDigit(Peek()) < 0;
     }
     bool Decimal(uint64_t& value) {
         size_t start = pos_;
         value = 0;
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_])) && pos_ - start < 12)
+        while (pos_ < text_.size() && IsDigit(text_[pos_]) && pos_ - start < 12)
             value = value * 10 + static_cast<uint64_t>(text_[pos_++] - '0');
-        return pos_ != start && !std::isdigit(static_cast<unsigned char>(Peek()));
+        return pos_ != start && !IsDigit(Peek());
     }
     size_t Position() const { return pos_; }
-    std::string Rest() const { return AtEnd() ? std::string() : text_.substr(pos_); }
+    std::string_view Rest() const { return AtEnd() ? std::string_view() : text_.substr(pos_); }
 
 private:
-    const std::string& text_;
+    std::string_view text_;
     size_t pos_ = 0;
 };
 
 struct Loader {
     Loader(const std::string& fileName, SimulatedMachine& target, std::string& message)
-        : name(fileName), machine(target), error(message) {}
+        : name(fileName), machine(target), error(message) {
+        nextSubleaf.reserve(kLeavesOfAProcessor);
+        pending.reserve(kLeavesOfAProcessor);
+    }
+
+    // Room for the leaves a processor lists as a rule, taken at once rather than grown line by line.
+    static constexpr size_t kLeavesOfAProcessor = 64;
 
     const std::string& name;
     SimulatedMachine& machine;
@@ -101,11 +148,21 @@ struct Loader {
     bool headersBeginBlocks = true;  // false in a file of one processor's leaves
     uint32_t processor = 0;
     bool blockHasLeaves = false;
-    // Each leaf of the processor so far with its next sub-leaf, in the order first seen: a processor
-    // lists a few dozen leaves, so a search from the latest (the leaf repeated, as a rule) beats a tree.
+    // Each leaf of the processor so far with its next sub-leaf, in the order first seen, and the highest
+    // leaf among them: dumps list leaves in ascending order, so a line's leaf is the latest one (a
+    // sub-leaf repeated) or one above all before it (a new leaf), and only a leaf out of order is searched.
     std::vector<std::pair<uint32_t, uint32_t>> nextSubleaf;
+    uint32_t highestLeaf = 0;
+    // The leaf lines of the processor so far, in the order they stand (stored by StoreLeaves).
+    std::vector<ProcessorLeaves::Leaf> pending;
 
     uint32_t NextSubleaf(uint32_t leaf) {
+        if (!nextSubleaf.empty() && nextSubleaf.back().first == leaf) return nextSubleaf.back().second++;
+        if (nextSubleaf.empty() || leaf > highestLeaf) {
+            highestLeaf = leaf;
+            nextSubleaf.push_back({leaf, 1});
+            return 0;
+        }
         for (auto it = nextSubleaf.rbegin(); it != nextSubleaf.rend(); ++it)
             if (it->first == leaf) return it->second++;
         nextSubleaf.push_back({leaf, 1});
@@ -120,13 +177,14 @@ struct Loader {
     void AddLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs) {
         recognised = true;
         blockHasLeaves = true;
-        machine.Processor(base + processor).SetLeaf(leaf, subleaf, regs);
+        pending.push_back(ProcessorLeaves::Leaf{{leaf, subleaf}, regs});
     }
 
     bool ProcessorHeader() {
         if (!blockHasLeaves || !headersBeginBlocks) return true;  // before any leaf line, or an empty block
         if (base + processor + 1 >= kMaxProcessors)
             return Fail("more than " + std::to_string(kMaxProcessors) + " logical processors");
+        StoreLeaves();
         ++processor;
         blockHasLeaves = false;
         nextSubleaf.clear();  // repeated lines count sub-leaves per processor
@@ -146,9 +204,7 @@ struct Loader {
                 cursor.SkipBlanks();
             }
             // Registers are written with all eight digits; fewer means a cut line (an interrupted save).
-            uint64_t value = 0;
-            if (!cursor.Hex(value, 8, 8)) return false;
-            *words[i] = static_cast<uint32_t>(value);
+            if (!cursor.Hex8(*words[i])) return false;
         }
         return true;
     }
@@ -240,7 +296,7 @@ struct Loader {
 
     bool Set(Cursor& cursor) {
         cursor.SkipBlanks();
-        const std::string rest = cursor.Rest();
+        const std::string rest(cursor.Rest());
         const size_t equals = rest.find('=');
         if (equals == std::string::npos) return Fail("SET line needs 'key = value'");
         const std::string key = Trimmed(rest, 0, equals);
@@ -321,7 +377,7 @@ struct Loader {
     };
 
     // A line of one of kArrays; other arrays are ignored.
-    bool NamedArray(const std::string& arrayName, Cursor& cursor) {
+    bool NamedArray(std::string_view arrayName, Cursor& cursor) {
         uint64_t index = 0;
         if (!cursor.Decimal(index) || !cursor.Take(']') || !cursor.Take('='))
             return Fail("bad index in " + Shown(arrayName) + " line");
@@ -329,12 +385,12 @@ struct Loader {
         for (const ArrayRow& candidate : kArrays)
             if (arrayName == candidate.name) row = &candidate;
         if (row == nullptr) return true;
-        if (index > 0xFFFF) return Fail("index out of range in " + arrayName + " line");
+        if (index > 0xFFFF) return Fail("index out of range in " + std::string(arrayName) + " line");
         const uint32_t leaf = row->indexIsSubleaf ? row->base : row->base + static_cast<uint32_t>(index);
         const uint32_t subleaf = row->indexIsSubleaf ? static_cast<uint32_t>(index) : 0;
         CpuidRegs regs;
         cursor.SkipBlanks();
-        if (!Registers(cursor, regs)) return Fail(arrayName + " line needs four registers of eight hexadecimal digits");
+        if (!Registers(cursor, regs)) return Fail(std::string(arrayName) + " line needs four registers of eight hexadecimal digits");
         cursor.SkipBlanks();
         if (!cursor.AtEnd()) return Fail("unexpected text after the registers");
         AddLeaf(leaf, subleaf, regs);
@@ -388,31 +444,31 @@ struct Loader {
     }
 
     // The end of the decimal digits at pos (any number of them), or npos when none stand there.
-    static size_t DigitsEnd(const std::string& line, size_t pos) {
+    static size_t DigitsEnd(std::string_view line, size_t pos) {
         size_t end = pos;
-        while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
-        return end == pos ? std::string::npos : end;
+        while (end < line.size() && IsDigit(line[end])) ++end;
+        return end == pos ? std::string_view::npos : end;
     }
 
     // A logical-processor header: "Logical CPU #n", "CPU n:", "CPU#n ... AffMask", whatever n is.
-    static bool IsProcessorHeader(const std::string& line) {
+    static bool IsProcessorHeader(std::string_view line) {
         size_t at = line.find("Logical CPU #");
-        if (at != std::string::npos) return DigitsEnd(line, at + 13) != std::string::npos;
-        if (line.compare(0, 4, "CPU#") == 0)
-            return DigitsEnd(line, 4) != std::string::npos && line.find("AffMask") != std::string::npos;
-        if (line.compare(0, 4, "CPU ") == 0) {
+        if (at != std::string_view::npos) return DigitsEnd(line, at + 13) != std::string_view::npos;
+        if (line.substr(0, 4) == "CPU#")
+            return DigitsEnd(line, 4) != std::string_view::npos && line.find("AffMask") != std::string_view::npos;
+        if (line.substr(0, 4) == "CPU ") {
             size_t end = DigitsEnd(line, 4);
-            return end != std::string::npos && end < line.size() && line[end] == ':';
+            return end != std::string_view::npos && end < line.size() && line[end] == ':';
         }
         return false;
     }
 
     // After the CPUID or MSR word: a register line when the next word is hexadecimal digits, or starts
     // with a decimal digit (then a malformed number is an error, not text). "CPU", "Manufacturer" are text.
-    static bool LeafNumberFollows(const std::string& line, const Cursor& cursor) {
+    static bool LeafNumberFollows(std::string_view line, const Cursor& cursor) {
         const size_t start = cursor.Position();
         if (start >= line.size()) return false;
-        if (std::isdigit(static_cast<unsigned char>(line[start]))) return true;
+        if (IsDigit(line[start])) return true;
         size_t end = start;
         while (end < line.size() && !IsBlank(line[end]) && line[end] != ':') {
             if (HexDigit(line[end]) < 0) return false;
@@ -421,7 +477,7 @@ struct Loader {
         return true;
     }
 
-    static bool IsDashLine(const std::string& line) {
+    static bool IsDashLine(std::string_view line) {
         size_t dashes = 0;
         for (char c : line) {
             if (c == '-')
@@ -432,11 +488,16 @@ struct Loader {
         return dashes >= 10;
     }
 
-    bool Line(std::string& line) {
+    static bool IsIdentifierChar(char c) {
+        return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
+    }
+
+    // One line, without its line feed.
+    bool Line(std::string_view line) {
         size_t start = 0;
         while (start < line.size() && IsBlank(line[start])) ++start;
-        line.erase(0, start);
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+        line.remove_prefix(start);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
         if (line.empty() || line[0] == '#' || line[0] == ';') return true;
         if (IsProcessorHeader(line)) return ProcessorHeader();
         Cursor cursor(line);
@@ -453,45 +514,49 @@ struct Loader {
         }
         Cursor set(line);
         if (set.TakeWord("SET") && !set.AtEnd() && IsBlank(set.Peek())) return Set(set);
-        size_t bracket = line.find("[");
-        if (bracket != std::string::npos && bracket > 0 && line.find("]=") != std::string::npos) {
-            std::string arrayName = line.substr(0, bracket);
+        const size_t bracket = line.find('[');
+        if (bracket != std::string_view::npos && bracket > 0 && line.find("]=") != std::string_view::npos) {
+            const std::string_view arrayName = line.substr(0, bracket);
             bool identifier = true;
-            for (char c : arrayName) identifier = identifier && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+            for (char c : arrayName) identifier = identifier && IsIdentifierChar(c);
             if (identifier) {
-                Cursor array(line);
-                array.TakeWord(arrayName.c_str());
-                array.Take('[');
+                Cursor array(line.substr(bracket + 1));
                 return NamedArray(arrayName, array);
             }
         }
         Cursor hex(line);
-        if (hex.TakeWord("0x") && line.find(": eax=") != std::string::npos) return HexLeafLine(hex);
-        if (HexDigit(line[0]) >= 0 && line.find("=>") != std::string::npos) {
+        if (hex.TakeWord("0x") && line.find(": eax=") != std::string_view::npos) return HexLeafLine(hex);
+        if (HexDigit(line[0]) >= 0 && line.find("=>") != std::string_view::npos) {
             Cursor io(line);
             return InputOutputLine(io);
         }
         return true;  // text of the dump
     }
+
+    // The leaves of the processor so far into the machine: gathered and stored at once, so that a
+    // processor's leaves cost one sort and no search per line.
+    void StoreLeaves() {
+        if (pending.empty()) return;
+        machine.Processor(base + processor).SetLeaves(pending);
+        pending.reserve(kLeavesOfAProcessor);
+    }
 };
 
 // The lines of text into the machine, its first processor at base.
-bool ParseInto(const std::string& text, const std::string& name, SimulatedMachine& machine, uint32_t base,
+bool ParseInto(std::string_view text, const std::string& name, SimulatedMachine& machine, uint32_t base,
                bool headersBeginBlocks, std::string& error) {
     Loader loader(name, machine, error);
     loader.base = base;
     loader.headersBeginBlocks = headersBeginBlocks;
-    std::string line;
+    // A UTF-8 byte-order mark before the first line is not part of it.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
     for (size_t at = 0; at < text.size();) {
-        // One line without its line feed, into a buffer that keeps its capacity from line to line.
-        const size_t feed = text.find('\n', at);
-        const size_t end = feed == std::string::npos ? text.size() : feed;
-        line.assign(text, at, end - at);
+        const void* feedAt = std::memchr(text.data() + at, '\n', text.size() - at);
+        const size_t end = feedAt == nullptr ? text.size() : static_cast<size_t>(static_cast<const char*>(feedAt) - text.data());
+        const std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++loader.lineNumber;
-        // A UTF-8 byte-order mark before the first line is not part of it.
-        if (loader.lineNumber == 1 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-        if (line.find('\0') != std::string::npos) {
+        if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
             error = name + ":" + std::to_string(loader.lineNumber) + ": binary data, not a machine description";
             return false;
         }
@@ -502,6 +567,7 @@ bool ParseInto(const std::string& text, const std::string& name, SimulatedMachin
         error = name + ": no CPUID, MSR or SET lines: not a machine description";
         return false;
     }
+    loader.StoreLeaves();
     return true;
 }
 
@@ -523,16 +589,23 @@ bool CheckLeafZero(const SimulatedMachine& machine, const std::string& name, std
     return true;
 }
 
-// The whole of a regular file at path, up to kMaxFileSize. Only a regular file is read: a FIFO or a
-// device could block or never end.
-bool ReadWholeFile(const std::string& path, std::string& text, std::string& error) {
-    std::error_code failure;
-    const std::filesystem::file_status status = std::filesystem::status(path, failure);
-    if (failure) {
-        error = path + ": " + failure.message();
-        return false;
+// The whole of a regular file at path, up to kMaxFileSize, into text: its first bytes, as many as the
+// file has, the rest of storage being room for reading (kept from file to file, so that reading does
+// not clear it again). Only a regular file is read: a FIFO or a device could block or never end.
+// known: the file's type when the caller found it already (from a folder's listing), so that it is not
+// asked for again; none when not known.
+bool ReadWholeFile(const std::string& path, std::filesystem::file_type known, std::string& storage,
+                   std::string_view& text, std::string& error) {
+    text = std::string_view();
+    if (known == std::filesystem::file_type::none) {
+        std::error_code failure;
+        known = std::filesystem::status(path, failure).type();
+        if (failure) {
+            error = path + ": " + failure.message();
+            return false;
+        }
     }
-    if (status.type() != std::filesystem::file_type::regular) {
+    if (known != std::filesystem::file_type::regular) {
         error = path + ": not a regular file (a device, FIFO or socket), not a machine file";
         return false;
     }
@@ -541,18 +614,25 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
         error = path + ": cannot be opened: " + std::strerror(errno);
         return false;
     }
-    char buffer[65536];
-    bool tooLarge = false;
+    // Reads go straight into storage: no buffer of the C library (nor the call that sizes it).
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    constexpr size_t kChunk = 64 * 1024;
+    size_t length = 0;
     size_t got = 0;
-    while (!tooLarge && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, got);
-        tooLarge = text.size() > kMaxFileSize;
-    }
+    size_t asked = 0;
+    do {
+        // Doubling, up to one chunk past the largest file taken: a file too large is known as such then.
+        if (storage.size() < length + kChunk)
+            storage.resize(std::min(std::max(length + kChunk, storage.size() * 2), kMaxFileSize + kChunk));
+        asked = storage.size() - length;
+        got = std::fread(&storage[length], 1, asked, file);
+        length += got;
+    } while (got == asked && length <= kMaxFileSize);
     // The reason of a failed read, taken before closing can change errno.
     const bool readFailed = std::ferror(file) != 0;
     const std::string reason = readFailed ? std::strerror(errno) : "";
     std::fclose(file);
-    if (tooLarge) {
+    if (length > kMaxFileSize) {
         error = path + ": larger than 16 MiB, not a machine file";
         return false;
     }
@@ -560,12 +640,38 @@ bool ReadWholeFile(const std::string& path, std::string& text, std::string& erro
         error = path + ": cannot be read: " + reason;
         return false;
     }
-    if (text.empty()) {
+    if (length == 0) {
         error = path + ": empty file";
         return false;
     }
+    text = std::string_view(storage.data(), length);
     return true;
 }
+
+// Room for the text of files, one per thread, kept from file to file; a large file's room is given
+// back afterwards.
+class TextBuffer {
+public:
+    TextBuffer() : storage_(Storage()) {}
+    ~TextBuffer() {
+        constexpr size_t kKept = 1024 * 1024;
+        if (storage_.size() > kKept) std::string().swap(storage_);
+    }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+    bool Read(const std::string& path, std::filesystem::file_type known, std::string& error) {
+        return ReadWholeFile(path, known, storage_, text_, error);
+    }
+    std::string_view Text() const { return text_; }
+
+private:
+    static std::string& Storage() {
+        thread_local std::string storage;
+        return storage;
+    }
+    std::string& storage_;
+    std::string_view text_;
+};
 
 // The number n of a file named "pun" (up to six digits), or false for any other name.
 bool ProcessorFileNumber(const std::string& fileName, uint32_t& number) {
@@ -581,12 +687,18 @@ bool ProcessorFileNumber(const std::string& fileName, uint32_t& number) {
 // A folder with one file per logical processor (pu0, pu1, ...): processor k of the machine is the file
 // with the k-th lowest number (numbers may have gaps, where the system had processors offline).
 bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::string& error) {
-    std::map<uint32_t, std::string> files;
+    // Each file with its type as the listing gave it (none: to be asked when read).
+    std::map<uint32_t, std::pair<std::string, std::filesystem::file_type>> files;
     std::error_code failure;
     for (std::filesystem::directory_iterator entry(path, failure), end; !failure && entry != end;
          entry.increment(failure)) {
         uint32_t number = 0;
-        if (ProcessorFileNumber(entry->path().filename().string(), number)) files[number] = entry->path().string();
+        if (ProcessorFileNumber(entry->path().filename().string(), number)) {
+            std::error_code unknown;
+            files[number] = {entry->path().string(), entry->is_regular_file(unknown)
+                                                         ? std::filesystem::file_type::regular
+                                                         : std::filesystem::file_type::none};
+        }
         if (files.size() > kMaxProcessors) {
             error = path + ": more than " + std::to_string(kMaxProcessors) + " logical processors";
             return false;
@@ -600,10 +712,12 @@ bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::
         error = path + ": is a directory without per-processor files (pu0, pu1, ...), not a machine";
         return false;
     }
+    TextBuffer buffer;
     uint32_t index = 0;
     for (const auto& file : files) {
-        std::string text;
-        if (!ReadWholeFile(file.second, text, error) || !ParseInto(text, file.second, machine, index, false, error))
+        const std::string& name = file.second.first;
+        if (!buffer.Read(name, file.second.second, error) ||
+            !ParseInto(buffer.Text(), name, machine, index, false, error))
             return false;
         ++index;
     }
@@ -625,8 +739,9 @@ bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::st
         return false;
     }
     if (status.type() == std::filesystem::file_type::directory) return LoadMachineFolder(path, machine, error);
-    std::string text;
-    return ReadWholeFile(path, text, error) && ParseMachineText(text, path, machine, error);
+    TextBuffer buffer;
+    return buffer.Read(path, status.type(), error) && ParseInto(buffer.Text(), path, machine, 0, true, error) &&
+           CheckLeafZero(machine, path, error);
 }
 
 }  // namespace platform

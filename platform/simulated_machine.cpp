@@ -1,7 +1,10 @@
 #include "platform/simulated_machine.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 #include "cpuinfo/text.h"
 
@@ -16,27 +19,77 @@ size_t ProcessorLeaves::FastIndex(uint32_t leaf, uint32_t subleaf) {
     return SIZE_MAX;
 }
 
-void ProcessorLeaves::SetLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs) {
-    if (!leaves_.emplace(std::make_pair(leaf, subleaf), regs).second) return;  // the first value stays
+namespace {
+
+// A leaf and sub-leaf as one number that orders as the pair does: one comparison instead of two.
+uint64_t KeyOf(uint32_t leaf, uint32_t subleaf) { return uint64_t{leaf} << 32 | subleaf; }
+uint64_t KeyOf(const ProcessorLeaves::Leaf& entry) { return KeyOf(entry.first.first, entry.first.second); }
+
+}  // namespace
+
+std::vector<ProcessorLeaves::Leaf>::const_iterator ProcessorLeaves::Find(uint32_t leaf, uint32_t subleaf) const {
+    const uint64_t key = KeyOf(leaf, subleaf);
+    // Dumps list leaves in ascending order, so a new leaf goes at the end as a rule.
+    if (leaves_.empty() || KeyOf(leaves_.back()) < key) return leaves_.end();
+    return std::lower_bound(leaves_.begin(), leaves_.end(), key,
+                            [](const Leaf& entry, uint64_t k) { return KeyOf(entry) < k; });
+}
+
+void ProcessorLeaves::Store(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs, bool replace) {
+    const size_t at = static_cast<size_t>(Find(leaf, subleaf) - leaves_.begin());
+    if (at < leaves_.size() && leaves_[at].first == std::make_pair(leaf, subleaf)) {
+        if (!replace) return;  // the first value stays
+        leaves_[at].second = regs;
+    } else {
+        // A processor lists a few dozen leaves: one allocation for them as a rule.
+        if (leaves_.capacity() == 0) leaves_.reserve(64);
+        leaves_.insert(leaves_.begin() + static_cast<std::ptrdiff_t>(at), Leaf{{leaf, subleaf}, regs});
+    }
     const size_t fast = FastIndex(leaf, subleaf);
     if (fast != SIZE_MAX) fastLeaves_[fast] = regs;
 }
 
+void ProcessorLeaves::SetLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs) { Store(leaf, subleaf, regs, false); }
+
 void ProcessorLeaves::ReplaceLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs) {
-    leaves_[std::make_pair(leaf, subleaf)] = regs;
-    const size_t fast = FastIndex(leaf, subleaf);
-    if (fast != SIZE_MAX) fastLeaves_[fast] = regs;
+    Store(leaf, subleaf, regs, true);
+}
+
+void ProcessorLeaves::SetLeaves(std::vector<Leaf>& added) {
+    const auto byKey = [](const Leaf& a, const Leaf& b) { return a.first < b.first; };
+    // Stable: of a leaf given twice, the first stays first and the later ones are dropped.
+    if (!std::is_sorted(added.begin(), added.end(), byKey)) std::stable_sort(added.begin(), added.end(), byKey);
+    added.erase(std::unique(added.begin(), added.end(), [](const Leaf& a, const Leaf& b) { return a.first == b.first; }),
+                added.end());
+    if (leaves_.empty()) {
+        leaves_.swap(added);
+    } else {
+        // The leaves given before come first in a tie, so they keep their values.
+        std::vector<Leaf> merged;
+        merged.reserve(leaves_.size() + added.size());
+        std::merge(leaves_.begin(), leaves_.end(), added.begin(), added.end(), std::back_inserter(merged), byKey);
+        merged.erase(std::unique(merged.begin(), merged.end(),
+                                 [](const Leaf& a, const Leaf& b) { return a.first == b.first; }),
+                     merged.end());
+        leaves_.swap(merged);
+    }
+    added.clear();
+    for (const Leaf& entry : leaves_) {
+        const size_t fast = FastIndex(entry.first.first, entry.first.second);
+        if (fast != SIZE_MAX) fastLeaves_[fast] = entry.second;
+    }
 }
 
 bool ProcessorLeaves::HasLeaf(uint32_t leaf, uint32_t subleaf) const {
-    return leaves_.count(std::make_pair(leaf, subleaf)) != 0;
+    const auto at = Find(leaf, subleaf);
+    return at != leaves_.end() && at->first == std::make_pair(leaf, subleaf);
 }
 
 CpuidRegs ProcessorLeaves::Cpuid(uint32_t leaf, uint32_t subleaf) const {
     const size_t fast = FastIndex(leaf, subleaf);
     if (fast != SIZE_MAX) return fastLeaves_[fast];
-    auto found = leaves_.find(std::make_pair(leaf, subleaf));
-    return found == leaves_.end() ? CpuidRegs{} : found->second;
+    const auto at = Find(leaf, subleaf);
+    return at != leaves_.end() && at->first == std::make_pair(leaf, subleaf) ? at->second : CpuidRegs{};
 }
 
 ProcessorLeaves& SimulatedMachine::Processor(size_t index) {
@@ -108,10 +161,6 @@ int64_t SimulatedMachine::QueryPerformanceCounter() {
 
 int64_t SimulatedMachine::QueryPerformanceFrequency() { return 1000000000; }
 
-uint32_t SimulatedMachine::Milliseconds() const {
-    return static_cast<uint32_t>(facts_.tickStart + t_ / 1000);  // wraps mod 2^32
-}
-
 uint32_t SimulatedMachine::TimeGetTime() {
     uint32_t value = Milliseconds();
     ++t_;
@@ -125,12 +174,14 @@ uint32_t SimulatedMachine::TimeGetTime() {
 // at the same time as reading every microsecond would, in 2 turns a millisecond instead of 1,000 (a
 // second's warm-up on a replayed machine took milliseconds of real time).
 uint32_t SimulatedMachine::GetTickCount() {
-    tickReadsInRow_ = t_ == afterTickRead_ ? tickReadsInRow_ + 1 : 1;
-    if (tickReadsInRow_ >= kSpinReads && t_ % 1000 != 0) t_ = t_ / 1000 * 1000 + 999;
-    uint32_t value = Milliseconds();
-    ++t_;
+    const uint64_t now = t_;
+    tickReadsInRow_ = now == afterTickRead_ ? tickReadsInRow_ + 1 : 1;
+    const uint64_t millisecond = now / 1000;
+    const uint64_t edge = millisecond * 1000;  // the first microsecond of this millisecond
+    const uint64_t read = tickReadsInRow_ >= kSpinReads && now != edge ? edge + 999 : now;
+    t_ = read + 1;
     afterTickRead_ = t_;
-    return value;
+    return static_cast<uint32_t>(facts_.tickStart + millisecond);  // wraps mod 2^32
 }
 
 // With the read before it, one read-and-yield turn of a wait loop takes exactly one millisecond.
@@ -154,8 +205,13 @@ uint32_t SimulatedMachine::GroupSize() const {
 
 size_t SimulatedMachine::CurrentProcessor() const {
     if (affinity_ == 0) return 0;
+    // The lowest processor of the mask; asked at every CPUID of a machine of several processors.
+#if defined(__GNUC__) || defined(__clang__)
+    const auto lowest = static_cast<size_t>(__builtin_ctzll(affinity_));
+#else
     size_t lowest = 0;
     while (((affinity_ >> lowest) & 1u) == 0) ++lowest;
+#endif
     return size_t{group_} * GroupSize() + lowest;
 }
 

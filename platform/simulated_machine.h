@@ -45,12 +45,19 @@ struct InjectedFaults {
 // reads as zeros.
 class CPUTYPE_API ProcessorLeaves {
 public:
+    // A leaf and sub-leaf with its registers.
+    using Leaf = std::pair<std::pair<uint32_t, uint32_t>, CpuidRegs>;
+
     void SetLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs);
     // Overwrites a leaf whether or not it was given before.
     void ReplaceLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs);
+    // Many leaves at once, as SetLeaf of each in the order given would store them (a leaf given twice,
+    // or given before, keeps its first value), in time n log n whatever their order. Empties added.
+    void SetLeaves(std::vector<Leaf>& added);
     bool HasLeaf(uint32_t leaf, uint32_t subleaf) const;
     CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) const;
-    const std::map<std::pair<uint32_t, uint32_t>, CpuidRegs>& Leaves() const { return leaves_; }
+    // Every leaf given, ordered by leaf and then sub-leaf.
+    const std::vector<Leaf>& Leaves() const { return leaves_; }
 
 private:
     // Sub-leaf 0 of the first kFastLeaves leaves of each range, the ones a detection asks for, are
@@ -60,8 +67,14 @@ private:
     static constexpr uint32_t kFastRangeBases[] = {0x00000000u, 0x80000000u, 0x80860000u, 0xC0000000u};
     static constexpr size_t kFastRanges = sizeof kFastRangeBases / sizeof kFastRangeBases[0];
     static size_t FastIndex(uint32_t leaf, uint32_t subleaf);
+    // Where the leaf stands in leaves_, or where it would be inserted.
+    std::vector<Leaf>::const_iterator Find(uint32_t leaf, uint32_t subleaf) const;
+    // Stores regs, or keeps the leaf's first value unless replace.
+    void Store(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs, bool replace);
 
-    std::map<std::pair<uint32_t, uint32_t>, CpuidRegs> leaves_;
+    // Sorted by key: one block of memory that a dump fills in its own (mostly ascending) order, where a
+    // tree costs an allocation per leaf.
+    std::vector<Leaf> leaves_;
     CpuidRegs fastLeaves_[kFastRanges * kFastLeaves] = {};
 };
 
@@ -86,7 +99,7 @@ public:
     HostFacts& Facts() { return facts_; }
     const HostFacts& Facts() const { return facts_; }
     InjectedFaults& Faults() { return faults_; }
-    const std::map<std::pair<uint32_t, uint32_t>, CpuidRegs>& Leaves() const { return processors_[0].Leaves(); }
+    const std::vector<ProcessorLeaves::Leaf>& Leaves() const { return processors_[0].Leaves(); }
     const std::map<uint32_t, uint64_t>& Msrs() const { return msrs_; }
 
     // Logical processors. A machine describes one or more, each with its own leaves; the thread runs on
@@ -139,7 +152,8 @@ public:
 
 private:
     static constexpr uint64_t kClockStart = 500;  // mid-millisecond, so millisecond edges stay aligned
-    uint32_t Milliseconds() const;
+    // The millisecond counters at the current time; wraps mod 2^32.
+    uint32_t Milliseconds() const { return static_cast<uint32_t>(facts_.tickStart + t_ / 1000); }
     uint32_t GroupSize() const;
 
     struct MsrReadCount {

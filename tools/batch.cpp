@@ -169,52 +169,86 @@ void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(siz
         }
         return;
     }
+    // The calling thread is one of the jobs: it works on machines like the others and, between two of
+    // its machines, emits every result that is next in order. No thread only waits to write, so `jobs`
+    // threads keep `jobs` processors busy.
     const size_t slotCount = SlotCount(jobs);
     enum class SlotState : uint8_t { Free, Working, Ready };
     std::vector<SlotState> states(slotCount, SlotState::Free);
     std::vector<MachinePath> slotPaths(slotCount);
     std::mutex mutex;
-    std::condition_variable slotFreed;  // workers wait for the writer to free a slot
-    std::condition_variable slotReady;  // the writer waits for the next result
-    size_t taken = 0;                   // machines handed to workers
+    std::condition_variable slotFreed;  // helpers wait for the caller to free a slot
+    std::condition_variable slotReady;  // the caller waits for the next result
+    size_t taken = 0;                   // machines handed out
     size_t written = 0;                 // machines emitted
     bool exhausted = false;
+    unsigned helpersWaiting = 0;
+    bool callerWaiting = false;
 
-    auto worker = [&] {
+    // With the lock held and a slot free: the next machine into it, or false when there is none left.
+    auto take = [&](size_t& slot) {
+        slot = taken % slotCount;
+        if (!paths.Next(slotPaths[slot])) {
+            exhausted = true;
+            slotFreed.notify_all();
+            return false;
+        }
+        ++taken;
+        states[slot] = SlotState::Working;
+        return true;
+    };
+    // With the lock held: work on the machine in slot, without the lock.
+    auto workOn = [&](std::unique_lock<std::mutex>& lock, size_t slot) {
+        lock.unlock();
+        work(slot, slotPaths[slot]);
+        lock.lock();
+        states[slot] = SlotState::Ready;
+    };
+
+    auto helper = [&] {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            slotFreed.wait(lock, [&] { return exhausted || taken < written + slotCount; });
-            if (exhausted) return;
-            const size_t slot = taken % slotCount;
-            if (!paths.Next(slotPaths[slot])) {
-                exhausted = true;
-                slotFreed.notify_all();
-                slotReady.notify_all();
-                return;
+            if (!exhausted && taken >= written + slotCount) {
+                ++helpersWaiting;
+                slotFreed.wait(lock, [&] { return exhausted || taken < written + slotCount; });
+                --helpersWaiting;
             }
-            const size_t sequence = taken++;
-            states[slot] = SlotState::Working;
-            lock.unlock();
-            work(slot, slotPaths[slot]);
-            lock.lock();
-            states[slot] = SlotState::Ready;
-            if (sequence == written) slotReady.notify_one();
+            size_t slot = 0;
+            if (exhausted || !take(slot)) break;
+            workOn(lock, slot);
+            if (callerWaiting && slot == written % slotCount) slotReady.notify_one();
         }
+        // The caller may be waiting for the last results: tell it this helper has finished.
+        if (callerWaiting) slotReady.notify_one();
     };
     std::vector<std::thread> threads;
-    for (unsigned j = 0; j < jobs; ++j) threads.emplace_back(worker);
+    for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(helper);
 
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-        const size_t slot = written % slotCount;
-        slotReady.wait(lock, [&] { return states[slot] == SlotState::Ready || (exhausted && written == taken); });
-        if (states[slot] != SlotState::Ready) break;
-        lock.unlock();
-        emit(slot, slotPaths[slot]);
-        lock.lock();
-        states[slot] = SlotState::Free;
-        ++written;
-        slotFreed.notify_one();
+        bool progressed = false;
+        while (states[written % slotCount] == SlotState::Ready) {
+            const size_t slot = written % slotCount;
+            lock.unlock();
+            emit(slot, slotPaths[slot]);
+            lock.lock();
+            states[slot] = SlotState::Free;
+            ++written;
+            progressed = true;
+            if (helpersWaiting > 0) slotFreed.notify_one();
+        }
+        size_t slot = 0;
+        if (!exhausted && taken < written + slotCount && take(slot)) {
+            workOn(lock, slot);
+            continue;
+        }
+        if (exhausted && written == taken) break;
+        // Every slot is taken, or no machine is left, and the next result is not ready yet.
+        if (!progressed) {
+            callerWaiting = true;
+            slotReady.wait(lock);
+            callerWaiting = false;
+        }
     }
     lock.unlock();
     for (std::thread& thread : threads) thread.join();
