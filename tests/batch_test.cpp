@@ -38,7 +38,7 @@ struct Scratch {
         fs::create_directories((path / name).parent_path());
         std::ofstream(path / name) << "x\n";
     }
-    std::string Of(const std::string& name) const { return (path / name).string(); }
+    std::string Of(const std::string& name) const { return (path / fs::path(name).make_preferred()).string(); }
     fs::path path;
 };
 

@@ -29,7 +29,8 @@ import json, sys
 lines = open(sys.argv[1], encoding='ascii').read().split('\n')
 assert lines[-1] == '', 'output must end with a line feed'
 objects = [json.loads(line) for line in lines[:-1]]
-files = [o['file'] for o in objects]
+# A Windows build names a folder's entries with its own separator.
+files = [o['file'].replace('\\', '/') for o in objects]
 # The folder search orders every subfolder's entries bytewise, which a full-path sort matches here.
 want = sys.argv[3].split('\n') + [sys.argv[2] + '/topology/Intel-RaptorLake-Corei7-1370P']
 if files != want:
