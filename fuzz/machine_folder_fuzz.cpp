@@ -7,11 +7,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
-#include "cpuinfo/profile/profile.h"
-#include "cpuinfo/topology/topology.h"
+#include "fuzz/loaded_machine_check.h"
 #include "platform/machine_file.h"
 #include "platform/simulated_machine.h"
 
@@ -30,7 +28,6 @@ const std::string& Folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static auto storage = std::make_unique<topology::FixedMachineStorage<64>>();
     static size_t written = 0;
     if (size == 0) return 0;
     const std::string& folder = Folder();
@@ -47,11 +44,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform::SimulatedMachine machine;
     std::string error;
     if (!platform::LoadMachineFile(folder, machine, error)) return 0;
-    if (machine.Facts().cpuid && !machine.HasLeaf(0, 0)) __builtin_trap();
-    profile::ProcessorProfile first;
-    profile::BuildProcessorProfile(machine, profile::ClassicNaming{}, first);
-    topology::Topology t;
-    const topology::CaptureResult capture = topology::IdentifyMachine(machine, first, storage->View(), t);
-    if (t.identified > t.processors || t.processors != capture.stored) __builtin_trap();
+    CheckLoadedMachine<64>(machine);
     return 0;
 }
