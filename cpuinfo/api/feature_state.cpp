@@ -13,74 +13,6 @@ namespace cputype {
 
 namespace {
 
-using profile::kXcr0AmxState;
-using profile::kXcr0Avx512State;
-using profile::kXcr0AvxState;
-
-constexpr FeatureStateRow kFeatureStates[] = {
-    // VEX: the YMM registers.
-    {"avx", kXcr0AvxState},
-    {"avx2", kXcr0AvxState},
-    {"fma", kXcr0AvxState},
-    {"fma4", kXcr0AvxState},
-    {"xop", kXcr0AvxState},
-    {"f16c", kXcr0AvxState},
-    {"vaes", kXcr0AvxState},
-    {"vpclmulqdq", kXcr0AvxState},
-    {"avx_vnni", kXcr0AvxState},
-    {"avx_ifma", kXcr0AvxState},
-    {"avx_vnni_int8", kXcr0AvxState},
-    {"avx_ne_convert", kXcr0AvxState},
-    {"avx_vnni_int16", kXcr0AvxState},
-    {"sha512", kXcr0AvxState},
-    {"sm3", kXcr0AvxState},
-    {"sm4", kXcr0AvxState},
-    // EVEX: the opmask and ZMM registers too.
-    {"avx512f", kXcr0Avx512State},
-    {"avx512dq", kXcr0Avx512State},
-    {"avx512ifma", kXcr0Avx512State},
-    {"avx512pf", kXcr0Avx512State},
-    {"avx512er", kXcr0Avx512State},
-    {"avx512cd", kXcr0Avx512State},
-    {"avx512bw", kXcr0Avx512State},
-    {"avx512vl", kXcr0Avx512State},
-    {"avx512vbmi", kXcr0Avx512State},
-    {"avx512_vbmi2", kXcr0Avx512State},
-    {"avx512_vnni", kXcr0Avx512State},
-    {"avx512_bitalg", kXcr0Avx512State},
-    {"avx512_vpopcntdq", kXcr0Avx512State},
-    {"avx512_4vnniw", kXcr0Avx512State},
-    {"avx512_4fmaps", kXcr0Avx512State},
-    {"avx512_vp2intersect", kXcr0Avx512State},
-    {"avx512_bf16", kXcr0Avx512State},
-    {"avx512_fp16", kXcr0Avx512State},
-    // The tile registers.
-    {"amx_tile", kXcr0AmxState},
-    {"amx_bf16", kXcr0AmxState},
-    {"amx_int8", kXcr0AmxState},
-    {"amx_fp16", kXcr0AmxState},
-    {"amx_complex", kXcr0AmxState},
-};
-
-// Every row names a feature of the table.
-constexpr bool AllRowsNameFeatures() {
-    for (const FeatureStateRow& row : kFeatureStates)
-        if (profile::FeatureIndex(row.key) >= profile::kFeatureCount) return false;
-    return true;
-}
-static_assert(AllRowsNameFeatures(), "a row of the state table names no feature");
-
-// The state each feature of the table needs, by row (0: none).
-struct StateByFeature {
-    uint64_t state[profile::kFeatureCount] = {};
-};
-constexpr StateByFeature MakeStateByFeature() {
-    StateByFeature out;
-    for (const FeatureStateRow& row : kFeatureStates) out.state[profile::FeatureIndex(row.key)] = row.state;
-    return out;
-}
-constexpr StateByFeature kStateByFeature = MakeStateByFeature();
-
 const NativeFeatures& Native() {
     // Built by the first caller; the others wait for it (thread-safe initialisation of a local static).
     static const NativeFeatures features = ReadNativeFeatures();
@@ -101,13 +33,7 @@ NativeFeatures ReadNativeFeatures() {
     return out;
 }
 
-FeatureStateRows FeatureStates() { return {kFeatureStates, std::size(kFeatureStates)}; }
-
-bool StateAllowsFeature(const profile::EnabledState& state, size_t feature) {
-    if (feature >= profile::kFeatureCount) return false;
-    const uint64_t needed = kStateByFeature.state[feature];
-    return needed == 0 || state.Enables(needed);
-}
+FeatureStateRows FeatureStates() { return {profile::kFeatureStates, std::size(profile::kFeatureStates)}; }
 
 bool has(Feature feature) noexcept {
     const size_t i = static_cast<size_t>(feature);
@@ -122,7 +48,7 @@ bool has(std::string_view name) noexcept {
 }  // namespace cputype
 
 const RuleTableList& FeatureStateTables() {
-    static constexpr RuleTable kTables[] = {CPUINFO_TEXT_KEY_TABLE(cputype::kFeatureStates)};
+    static constexpr RuleTable kTables[] = {CPUINFO_TEXT_KEY_TABLE(profile::kFeatureStates)};
     static constexpr RuleTableList kList = CPUINFO_RULE_TABLE_LIST(kTables);
     return kList;
 }

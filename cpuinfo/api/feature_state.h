@@ -1,30 +1,23 @@
-// Which features need register state that the operating system must enable before a program may use
-// them: the VEX-encoded instructions need the YMM state (XCR0 SSE and AVX), the EVEX-encoded ones the
-// AVX-512 state as well (opmask, upper ZMM halves, ZMM16-31), the tile instructions the tile state.
+// This machine's usable features: those CPUID reports whose register state the operating system has
+// enabled (the table of which feature needs which state is the profile's).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
-#include "cpuinfo/profile/features.h"
-#include "cpuinfo/profile/isa_level.h"
+#include "cpuinfo/profile/feature_state.h"
 
 namespace cputype {
 
-struct FeatureStateRow {
-    const char* key;  // the feature table's name
-    uint64_t state;       // XCR0 components that must all be enabled
-};
+// The table of the state each feature needs lives with the profile; the interface reads it there.
+using profile::FeatureStateRow;
+using profile::StateAllowsFeature;
 
-// The rows, one per feature that needs state; features without a row need none.
 struct FeatureStateRows {
     const FeatureStateRow* rows;
     size_t count;
 };
 FeatureStateRows FeatureStates();
-
-// True when the feature at that row of the feature table needs no state, or the state is enabled.
-bool StateAllowsFeature(const profile::EnabledState& state, size_t feature);
 
 // This machine's usable features, one bit per row of the feature table: what has() reads, built on its
 // first call. Each call reads CPUID and XCR0 again.

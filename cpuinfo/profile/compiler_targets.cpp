@@ -25,6 +25,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "cpuinfo/profile/feature_state.h"
 #include "cpuinfo/text.h"
 #include "cpuinfo/rule_tables.h"
 
@@ -212,6 +213,17 @@ constexpr CompilerTarget kTargets[] = {
 
 constexpr size_t kTargetCount = sizeof kTargets / sizeof kTargets[0];
 
+// The register state each row's code needs enabled, from the features it requires.
+struct TargetStates {
+    uint64_t state[kTargetCount];
+};
+constexpr TargetStates NeededStates() {
+    TargetStates out{};
+    for (size_t i = 0; i < kTargetCount; ++i) out.state[i] = StateNeededFor(kTargets[i].required);
+    return out;
+}
+constexpr TargetStates kTargetStates = NeededStates();
+
 constexpr size_t Index(Compiler compiler) { return static_cast<size_t>(compiler) & 1u; }
 
 // Named after: the microarchitecture equals the name, or the code name equals it or continues it
@@ -301,20 +313,9 @@ bool KnownTo(const CompilerTarget& target, Compiler compiler, CompilerVersion re
 
 bool EverKnownTo(const CompilerTarget& target, Compiler compiler) { return target.since[Index(compiler)].Known(); }
 
-uint64_t StateNeeded(const CompilerTarget& target) {
-    static constexpr size_t kAvx = FeatureIndex("avx");
-    static constexpr size_t kAvx512 = FeatureIndex("avx512f");
-    static constexpr size_t kAmx = FeatureIndex("amx_tile");
-    uint64_t state = 0;
-    if (target.required.Has(kAvx)) state |= kXcr0AvxState;
-    if (target.required.Has(kAvx512)) state |= kXcr0Avx512State;
-    if (target.required.Has(kAmx)) state |= kXcr0AmxState;
-    return state;
-}
-
 bool TargetRuns(const CompilerTarget& target, const FeatureSet& features, const EnabledState& state) {
     if (!features.HasAll(target.required)) return false;
-    const uint64_t needed = StateNeeded(target);
+    const uint64_t needed = kTargetStates.state[&target - kTargets];
     return needed == 0 || state.Enables(needed);
 }
 

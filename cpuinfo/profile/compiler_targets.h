@@ -79,11 +79,8 @@ bool KnownTo(const CompilerTarget& target, Compiler compiler, CompilerVersion re
 // True when the compiler knows the target in some release.
 bool EverKnownTo(const CompilerTarget& target, Compiler compiler);
 
-// The state components code built for the target needs enabled: AVX state for AVX targets, AVX-512
-// state for AVX-512 targets, tile state for AMX targets.
-uint64_t StateNeeded(const CompilerTarget& target);
-
-// True when the processor reports every required feature and the operating system enables the state.
+// True when the processor reports every required feature and the operating system enables the state
+// they need (target: a row of the targets' table).
 bool TargetRuns(const CompilerTarget& target, const FeatureSet& features, const EnabledState& state);
 
 // The targets that run, in table order; writes at most capacity and returns how many run.
