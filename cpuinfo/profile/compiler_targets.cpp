@@ -319,17 +319,6 @@ bool TargetRuns(const CompilerTarget& target, const FeatureSet& features, const 
     return needed == 0 || state.Enables(needed);
 }
 
-size_t RunnableTargets(const FeatureSet& features, const EnabledState& state, const CompilerTarget** out,
-                       size_t capacity) {
-    size_t count = 0;
-    for (const CompilerTarget& target : kTargets) {
-        if (!TargetRuns(target, features, state)) continue;
-        if (out && count < capacity) out[count] = &target;
-        ++count;
-    }
-    return count;
-}
-
 bool NamedAfter(const CompilerTarget& target, const TargetProcessor& processor) {
     for (const char* name : target.namedAfter)
         if (NameMatches(name, processor)) return true;
@@ -345,13 +334,6 @@ bool LineServes(TargetLine line, Vendor vendor) {
         case TargetLine::Centaur: return vendor == Vendor::Idt || vendor == Vendor::Zhaoxin;
     }
     return false;
-}
-
-// The line of the targets named after the processor; Generic when none is.
-TargetLine OwnLine(const TargetProcessor& processor) {
-    for (const CompilerTarget& target : kTargets)
-        if (target.line != TargetLine::Generic && NamedAfter(target, processor)) return target.line;
-    return TargetLine::Generic;
 }
 
 // How many features each row requires, counted once at compile time.

@@ -83,10 +83,6 @@ bool EverKnownTo(const CompilerTarget& target, Compiler compiler);
 // they need (target: a row of the targets' table).
 bool TargetRuns(const CompilerTarget& target, const FeatureSet& features, const EnabledState& state);
 
-// The targets that run, in table order; writes at most capacity and returns how many run.
-size_t RunnableTargets(const FeatureSet& features, const EnabledState& state, const CompilerTarget** out,
-                       size_t capacity);
-
 // The processor as the choice of a target sees it.
 struct TargetProcessor {
     Vendor vendor;
@@ -100,10 +96,6 @@ bool NamedAfter(const CompilerTarget& target, const TargetProcessor& processor);
 
 // The lines a processor's targets come from: its vendor's lines and the generic levels.
 bool LineServes(TargetLine line, Vendor vendor);
-
-// The line of the targets named after the processor's microarchitecture or code name; Generic when
-// no target is.
-TargetLine OwnLine(const TargetProcessor& processor);
 
 // The compiler's best target for the processor: among the targets that the compiler knows in some
 // release and that run, the most specific one (most required features) named after the processor's
