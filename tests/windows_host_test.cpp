@@ -10,6 +10,7 @@
 
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/cpuid/host_probe.h"
+#include "platform/forwarding_machine.h"
 #include "platform/machine.h"
 #include "platform/simulated_machine.h"
 #include "tests/support/simulated.h"
@@ -24,22 +25,9 @@ namespace {
 // A processor without CPUID on the real host: the detection stops after the host probe, so the
 // processor, timers and affinity stay simulated while the executable path, the ini lookup, the system
 // information and the WOW64 test are the native machine's.
-class RealHostMachine final : public Machine {
+class RealHostMachine final : public platform::ForwardingMachine {
 public:
-    RealHostMachine() { processor_.Facts().cpuid = false; }
-
-    void BeginDetection() override { processor_.BeginDetection(); }
-    void ToggleIdFlag(uint32_t& before, uint32_t& after) override { processor_.ToggleIdFlag(before, after); }
-    CpuidRegs Cpuid(uint32_t leaf, uint32_t subleaf) override { return processor_.Cpuid(leaf, subleaf); }
-    uint64_t ReadTsc() override { return processor_.ReadTsc(); }
-    bool ReadMsr(uint32_t index, uint32_t& low, uint32_t& high) override { return processor_.ReadMsr(index, low, high); }
-    int64_t QueryPerformanceCounter() override { return processor_.QueryPerformanceCounter(); }
-    int64_t QueryPerformanceFrequency() override { return processor_.QueryPerformanceFrequency(); }
-    uint32_t TimeGetTime() override { return processor_.TimeGetTime(); }
-    uint32_t GetTickCount() override { return processor_.GetTickCount(); }
-    void SleepZero() override { processor_.SleepZero(); }
-    uint32_t SetThreadAffinityMask(uint32_t mask) override { return processor_.SetThreadAffinityMask(mask); }
-    bool IsNtPlatform() override { return processor_.IsNtPlatform(); }
+    RealHostMachine() : ForwardingMachine(processor_) { processor_.Facts().cpuid = false; }
 
     SystemInfo GetSystemInfo() override { return native_.GetSystemInfo(); }
     bool IsWow64() override { return native_.IsWow64(); }
@@ -50,7 +38,7 @@ public:
     }
 
 private:
-    SimulatedMachine processor_;
+    SimulatedMachine processor_;  // bound by the base before it is built; read only once built
     Machine& native_ = platform::NativeMachine();
 };
 
