@@ -173,9 +173,10 @@ uint32_t SimulatedMachine::TimeGetTime() {
 // millisecond skips to its last microsecond: the wait sees the same values in the same order and ends
 // at the same time as reading every microsecond would, in 2 turns a millisecond instead of 1,000 (a
 // second's warm-up on a replayed machine took milliseconds of real time).
-uint32_t SimulatedMachine::GetTickCount() {
+uint32_t SimulatedMachine::ReadTickCount() {
     const uint64_t now = t_;
-    tickReadsInRow_ = now == afterTickRead_ ? tickReadsInRow_ + 1 : 1;
+    // Capped: only whether kSpinReads were reached matters, and a cap cannot overflow.
+    tickReadsInRow_ = now == afterTickRead_ ? std::min(tickReadsInRow_ + 1, kSpinReads) : 1;
     const uint64_t millisecond = now / 1000;
     const uint64_t edge = millisecond * 1000;  // the first microsecond of this millisecond
     const uint64_t read = tickReadsInRow_ >= kSpinReads && now != edge ? edge + 999 : now;
@@ -184,8 +185,38 @@ uint32_t SimulatedMachine::GetTickCount() {
     return static_cast<uint32_t>(facts_.tickStart + millisecond);  // wraps mod 2^32
 }
 
+uint32_t SimulatedMachine::GetTickCount() { return ReadTickCount(); }
+
 // With the read before it, one read-and-yield turn of a wait loop takes exactly one millisecond.
 void SimulatedMachine::SleepZero() { t_ += 999; }
+
+// The busy wait in one step. Once the reads come in a row and the time stands at a millisecond's first
+// microsecond, each millisecond takes two reads (its first microsecond, then a skip to the next one's
+// first): the milliseconds short of the end are passed over at once, the last one read as the wait would.
+void SimulatedMachine::SpinUntilTicksPass(uint32_t start, uint32_t ms) {
+    for (;;) {
+        if (t_ == afterTickRead_ && tickReadsInRow_ >= kSpinReads && t_ % 1000 == 0) {
+            const uint32_t passed = static_cast<uint32_t>(Milliseconds() - start);
+            if (passed < ms) {
+                t_ += uint64_t{ms - passed} * 1000;
+                afterTickRead_ = t_;
+            }
+        }
+        if (static_cast<uint32_t>(ReadTickCount() - start) >= ms) return;
+    }
+}
+
+// The yielding wait in one step: after its first read and yield, each turn reads once (never in a row,
+// a yield came between) and yields, one millisecond a turn with the count one higher each time.
+void SimulatedMachine::YieldUntilTicksPass(uint32_t anchor, uint32_t ms) {
+    const uint32_t passed = static_cast<uint32_t>(ReadTickCount() - anchor);
+    if (passed >= ms) return;
+    SleepZero();
+    // The turn whose read ends the wait comes ms - passed turns after the first; the turns before it
+    // each took a millisecond.
+    t_ += uint64_t{ms - passed - 1} * 1000;
+    ReadTickCount();
+}
 
 uint32_t SimulatedMachine::SetThreadAffinityMask(uint32_t mask) {
     ++affinityCalls_;

@@ -136,6 +136,8 @@ public:
     uint32_t TimeGetTime() override;
     uint32_t GetTickCount() override;
     void SleepZero() override;
+    void SpinUntilTicksPass(uint32_t start, uint32_t ms) override;
+    void YieldUntilTicksPass(uint32_t anchor, uint32_t ms) override;
     uint32_t SetThreadAffinityMask(uint32_t mask) override;
     size_t EnumerateProcessors(LogicalProcessorId* out, size_t capacity) override;
     bool SaveThreadAffinity(ThreadAffinity& saved) override;
@@ -155,6 +157,7 @@ private:
     // The millisecond counters at the current time; wraps mod 2^32.
     uint32_t Milliseconds() const { return static_cast<uint32_t>(facts_.tickStart + t_ / 1000); }
     uint32_t GroupSize() const;
+    uint32_t ReadTickCount();
 
     struct MsrReadCount {
         uint32_t index;

@@ -5,6 +5,7 @@
 
 #include "cpuinfo/cpu_info.h"
 #include "cpuinfo/detection_steps.h"
+#include "platform/forwarding_machine.h"
 #include "platform/simulated_machine.h"
 #include "cpuinfo/text.h"
 #include "tests/support/simulated.h"
@@ -148,4 +149,48 @@ TEST(SimulatedClock, BusyWaitSkipsOnlyTurnsThatSeeNothingNew) {
         machine.GetTickCount();
         EXPECT_EQ(machine.Now(), before + 3);
     }
+}
+
+// The simulated machine's one-step waits end at the time, and leave the state, that the waits made
+// of single reads (the machine seam's own loops) would: for every way a wait can begin.
+class ReadByRead final : public platform::ForwardingMachine {
+public:
+    using ForwardingMachine::ForwardingMachine;
+    void SpinUntilTicksPass(uint32_t start, uint32_t ms) override { Machine::SpinUntilTicksPass(start, ms); }
+    void YieldUntilTicksPass(uint32_t anchor, uint32_t ms) override { Machine::YieldUntilTicksPass(anchor, ms); }
+};
+
+TEST(SimulatedClock, OneStepWaitsEndWhereReadByReadWaitsEnd) {
+    struct Start {
+        const char* name;
+        int readsBefore;  // tick reads in a row before the wait's own first read
+        uint64_t microsecondsIn;
+    };
+    const Start starts[] = {{"after a counter read", 0, 0}, {"after two reads", 2, 0},
+                            {"in a busy wait", 40, 0},      {"mid-millisecond in a busy wait", 40, 377}};
+    for (const uint32_t tickStart : {0u, 0xFFFFFC00u})
+        for (const Start& start : starts)
+            for (const uint32_t ms : {0u, 1u, 2u, 100u, 1000u})
+                for (const bool spin : {true, false}) {
+                    SimulatedMachine one;
+                    SimulatedMachine reference;
+                    ReadByRead byReads(reference);
+                    for (platform::Machine* machine : {static_cast<platform::Machine*>(&one), static_cast<platform::Machine*>(&byReads)}) {
+                        auto& simulated = machine == &one ? one : reference;
+                        simulated.Facts().tickStart = tickStart;
+                        simulated.BeginDetection();
+                        for (uint64_t i = 0; i < start.microsecondsIn; ++i) machine->QueryPerformanceCounter();
+                        machine->ReadTsc();
+                        for (int i = 0; i < start.readsBefore; ++i) machine->GetTickCount();
+                        const uint32_t anchor = machine->GetTickCount();
+                        if (spin)
+                            machine->SpinUntilTicksPass(anchor, ms);
+                        else
+                            machine->YieldUntilTicksPass(anchor, ms);
+                        machine->GetTickCount();  // a read after the wait sees the state it left
+                        machine->GetTickCount();
+                    }
+                    EXPECT_EQ(one.Now(), reference.Now()) << start.name << ", " << ms << " ms, "
+                                                          << (spin ? "busy" : "yielding") << ", tick start " << tickStart;
+                }
 }

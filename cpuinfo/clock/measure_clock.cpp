@@ -46,9 +46,7 @@ double CCpuInfo::MeasureClock(uint32_t method) {
     platform::Machine& machine = *MachineInUse;
     if (VariableClock && chosen->warmUp) {
         // Keep the processor busy for one second, without yielding, so it runs at full clock.
-        const uint32_t start = machine.GetTickCount();
-        while (static_cast<uint32_t>(machine.GetTickCount() - start) < 1000) {
-        }
+        machine.SpinUntilTicksPass(machine.GetTickCount(), 1000);
     }
 
     // Start readings, strictly in this order.
@@ -59,7 +57,7 @@ double CCpuInfo::MeasureClock(uint32_t method) {
     const uint32_t wtStart = machine.GetTickCount();
     const uint32_t loopAnchor = machine.GetTickCount();
 
-    while (static_cast<uint32_t>(machine.GetTickCount() - loopAnchor) < chosen->waitMs) machine.SleepZero();
+    machine.YieldUntilTicksPass(loopAnchor, chosen->waitMs);
 
     // End readings, strictly in this order.
     const uint64_t tscEnd = machine.ReadTsc();
