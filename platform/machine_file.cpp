@@ -17,6 +17,13 @@
 #include <string_view>
 #include <vector>
 
+#if !defined(_WIN32)
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
 namespace {
 
@@ -89,26 +96,29 @@ public:
         return at >= text_.size() || HexDigit(text_[at]) < 0;
     }
     // Exactly eight hexadecimal digits and no ninth, as Hex(value, 8, 8) reads them: a register as dumps
-    // write it, its eight digits looked up without a test after each.
+    // write it.
     bool Hex8(uint32_t& value) {
-        if (text_.size() - pos_ < 8) {
+        if (!EightHexDigits(value)) {
             uint64_t wide = 0;
             const bool read = Hex(wide, 8, 8);
             value = static_cast<uint32_t>(wide);
             return read;
         }
-        const char* digits = text_.data() + pos_;
-        int invalid = 0;
-        uint32_t sum = 0;
-        for (int i = 0; i < 8; ++i) {
-            const int digit = HexDigit(digits[i]);
-            invalid |= digit;  // negative once any is not a digit
-            sum = sum << 4 | static_cast<uint32_t>(digit & 15);
-        }
-        if (invalid < 0) return false;
         pos_ += 8;
-        value = sum;
         return AtEnd() || HexDigit(Peek()) < 0;
+    }
+    // True, and their value, when the next eight characters are hexadecimal digits; the position stays.
+    bool EightHexDigits(uint32_t& value) const {
+        if (text_.size() - pos_ < 8) return false;
+        const char* digits = text_.data() + pos_;
+        // Eight lookups with nothing between them that waits on another, joined pairwise.
+        int d[8];
+        for (int i = 0; i < 8; ++i) d[i] = HexDigit(digits[i]);
+        const int invalid = ((d[0] | d[1]) | (d[2] | d[3])) | ((d[4] | d[5]) | (d[6] | d[7]));  // negative once any is not a digit
+        if (invalid < 0) return false;
+        const auto at = [&d](int i) { return static_cast<uint32_t>(d[i]) << (28 - 4 * i); };
+        value = ((at(0) | at(1)) | (at(2) | at(3))) | ((at(4) | at(5)) | (at(6) | at(7)));
+        return true;
     }
     bool Decimal(uint64_t& value) {
         size_t start = pos_;
@@ -217,8 +227,9 @@ struct Loader {
         cursor.SkipBlanks();
         cursor.Take(':');
         cursor.SkipBlanks();
-        CpuidRegs regs;
-        if (!Registers(cursor, regs) || !EndOfValue(cursor))
+        // The registers go straight into the leaf's place (a failed line ends the whole load).
+        pending.emplace_back();
+        if (!Registers(cursor, pending.back().second) || !EndOfValue(cursor))
             return Fail("CPUID line needs four registers of eight hexadecimal digits");
         cursor.SkipBlanks();
         uint32_t subleaf;
@@ -233,7 +244,9 @@ struct Loader {
             subleaf = NextSubleaf(static_cast<uint32_t>(leaf));
         }
         // Whatever follows the registers and the sub-leaf is a note of the dump.
-        AddLeaf(static_cast<uint32_t>(leaf), subleaf, regs);
+        pending.back().first = {static_cast<uint32_t>(leaf), subleaf};
+        recognised = true;
+        blockHasLeaves = true;
         return true;
     }
 
@@ -452,8 +465,11 @@ struct Loader {
 
     // A logical-processor header: "Logical CPU #n", "CPU n:", "CPU#n ... AffMask", whatever n is.
     static bool IsProcessorHeader(std::string_view line) {
-        size_t at = line.find("Logical CPU #");
-        if (at != std::string_view::npos) return DigitsEnd(line, at + 13) != std::string_view::npos;
+        // Found by its '#', rarer in a dump's lines than the 'L' it begins with.
+        constexpr std::string_view kLogical = "Logical CPU ";
+        for (size_t hash = line.find('#', kLogical.size()); hash != std::string_view::npos; hash = line.find('#', hash + 1))
+            if (line.compare(hash - kLogical.size(), kLogical.size(), kLogical) == 0)
+                return DigitsEnd(line, hash + 1) != std::string_view::npos;
         if (line.substr(0, 4) == "CPU#")
             return DigitsEnd(line, 4) != std::string_view::npos && line.find("AffMask") != std::string_view::npos;
         if (line.substr(0, 4) == "CPU ") {
@@ -550,13 +566,16 @@ bool ParseInto(std::string_view text, const std::string& name, SimulatedMachine&
     loader.headersBeginBlocks = headersBeginBlocks;
     // A UTF-8 byte-order mark before the first line is not part of it.
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    // The first NUL byte, found in one scan of the whole text: the line that holds it is binary data.
+    const void* nulAt = std::memchr(text.data(), '\0', text.size());
+    const size_t firstNul = nulAt == nullptr ? text.size() : static_cast<size_t>(static_cast<const char*>(nulAt) - text.data());
     for (size_t at = 0; at < text.size();) {
         const void* feedAt = std::memchr(text.data() + at, '\n', text.size() - at);
         const size_t end = feedAt == nullptr ? text.size() : static_cast<size_t>(static_cast<const char*>(feedAt) - text.data());
         const std::string_view line = text.substr(at, end - at);
         at = end + 1;
         ++loader.lineNumber;
-        if (std::memchr(line.data(), '\0', line.size()) != nullptr) {
+        if (firstNul < end) {
             error = name + ":" + std::to_string(loader.lineNumber) + ": binary data, not a machine description";
             return false;
         }
@@ -589,55 +608,19 @@ bool CheckLeafZero(const SimulatedMachine& machine, const std::string& name, std
     return true;
 }
 
-// The whole of a regular file at path, up to kMaxFileSize, into text: its first bytes, as many as the
-// file has, the rest of storage being room for reading (kept from file to file, so that reading does
-// not clear it again). Only a regular file is read: a FIFO or a device could block or never end.
-// known: the file's type when the caller found it already (from a folder's listing), so that it is not
-// asked for again; none when not known.
-bool ReadWholeFile(const std::string& path, std::filesystem::file_type known, std::string& storage,
-                   std::string_view& text, std::string& error) {
-    text = std::string_view();
-    if (known == std::filesystem::file_type::none) {
-        std::error_code failure;
-        known = std::filesystem::status(path, failure).type();
-        if (failure) {
-            error = path + ": " + failure.message();
-            return false;
-        }
-    }
-    if (known != std::filesystem::file_type::regular) {
-        error = path + ": not a regular file (a device, FIFO or socket), not a machine file";
-        return false;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        error = path + ": cannot be opened: " + std::strerror(errno);
-        return false;
-    }
-    // Reads go straight into storage: no buffer of the C library (nor the call that sizes it).
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    constexpr size_t kChunk = 64 * 1024;
-    size_t length = 0;
-    size_t got = 0;
-    size_t asked = 0;
-    do {
-        // Doubling, up to one chunk past the largest file taken: a file too large is known as such then.
-        if (storage.size() < length + kChunk)
-            storage.resize(std::min(std::max(length + kChunk, storage.size() * 2), kMaxFileSize + kChunk));
-        asked = storage.size() - length;
-        got = std::fread(&storage[length], 1, asked, file);
-        length += got;
-    } while (got == asked && length <= kMaxFileSize);
-    // The reason of a failed read, taken before closing can change errno.
-    const bool readFailed = std::ferror(file) != 0;
-    const std::string reason = readFailed ? std::strerror(errno) : "";
-    std::fclose(file);
+// Room for one more read of a file: doubling, up to one chunk past the largest file taken, so that a
+// file too large is known as such. The room is kept from file to file, so reading does not clear it again.
+constexpr size_t kChunk = 64 * 1024;
+void MakeRoom(std::string& storage, size_t length) {
+    if (storage.size() < length + kChunk)
+        storage.resize(std::min(std::max(length + kChunk, storage.size() * 2), kMaxFileSize + kChunk));
+}
+
+// The checks once a file's bytes are in: not too large, not empty.
+bool WholeFileRead(const std::string& path, const std::string& storage, size_t length, std::string_view& text,
+                   std::string& error) {
     if (length > kMaxFileSize) {
         error = path + ": larger than 16 MiB, not a machine file";
-        return false;
-    }
-    if (readFailed) {
-        error = path + ": cannot be read: " + reason;
         return false;
     }
     if (length == 0) {
@@ -648,29 +631,28 @@ bool ReadWholeFile(const std::string& path, std::filesystem::file_type known, st
     return true;
 }
 
+const char* const kNotRegular = ": not a regular file (a device, FIFO or socket), not a machine file";
+
 // Room for the text of files, one per thread, kept from file to file; a large file's room is given
 // back afterwards.
 class TextBuffer {
 public:
-    TextBuffer() : storage_(Storage()) {}
+    TextBuffer() : storage_(ThreadStorage()) {}
     ~TextBuffer() {
         constexpr size_t kKept = 1024 * 1024;
         if (storage_.size() > kKept) std::string().swap(storage_);
     }
     TextBuffer(const TextBuffer&) = delete;
     TextBuffer& operator=(const TextBuffer&) = delete;
-    bool Read(const std::string& path, std::filesystem::file_type known, std::string& error) {
-        return ReadWholeFile(path, known, storage_, text_, error);
-    }
-    std::string_view Text() const { return text_; }
+    std::string& storage() { return storage_; }
+    std::string_view text;  // the file read last: its first bytes of storage
 
 private:
-    static std::string& Storage() {
+    static std::string& ThreadStorage() {
         thread_local std::string storage;
         return storage;
     }
     std::string& storage_;
-    std::string_view text_;
 };
 
 // The number n of a file named "pun" (up to six digits), or false for any other name.
@@ -684,10 +666,77 @@ bool ProcessorFileNumber(const std::string& fileName, uint32_t& number) {
     return true;
 }
 
-// A folder with one file per logical processor (pu0, pu1, ...): processor k of the machine is the file
-// with the k-th lowest number (numbers may have gaps, where the system had processors offline).
+bool NoProcessorFiles(const std::string& path, std::string& error) {
+    error = path + ": is a directory without per-processor files (pu0, pu1, ...), not a machine";
+    return false;
+}
+
+bool TooManyProcessorFiles(const std::string& path, std::string& error) {
+    error = path + ": more than " + std::to_string(kMaxProcessors) + " logical processors";
+    return false;
+}
+
+#if defined(_WIN32)
+
+// The whole of a regular file at path into buffer.text. Only a regular file is read: a FIFO or a device
+// could block or never end. known: the file's type when the caller found it already (from a folder's
+// listing), so that it is not asked for again; none when not known.
+bool ReadWholeFile(const std::string& path, std::filesystem::file_type known, TextBuffer& buffer, std::string& error) {
+    buffer.text = std::string_view();
+    if (known == std::filesystem::file_type::none) {
+        std::error_code failure;
+        known = std::filesystem::status(path, failure).type();
+        if (failure) {
+            error = path + ": " + failure.message();
+            return false;
+        }
+    }
+    if (known != std::filesystem::file_type::regular) {
+        error = path + kNotRegular;
+        return false;
+    }
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        error = path + ": cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    // Reads go straight into storage: no buffer of the C library (nor the call that sizes it).
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    std::string& storage = buffer.storage();
+    size_t length = 0;
+    size_t got = 0;
+    size_t asked = 0;
+    do {
+        MakeRoom(storage, length);
+        asked = storage.size() - length;
+        got = std::fread(&storage[length], 1, asked, file);
+        length += got;
+    } while (got == asked && length <= kMaxFileSize);
+    // The reason of a failed read, taken before closing can change errno.
+    const bool readFailed = std::ferror(file) != 0;
+    const std::string reason = readFailed ? std::strerror(errno) : "";
+    std::fclose(file);
+    if (readFailed) {
+        error = path + ": cannot be read: " + reason;
+        return false;
+    }
+    return WholeFileRead(path, storage, length, buffer.text, error);
+}
+
+// A named path: a folder (isFolder, nothing read) or a machine file read into buffer.
+bool ReadNamedPath(const std::string& path, TextBuffer& buffer, bool& isFolder, std::string& error) {
+    std::error_code failure;
+    const std::filesystem::file_status status = std::filesystem::status(path, failure);
+    if (failure) {
+        error = path + ": " + failure.message();
+        return false;
+    }
+    isFolder = status.type() == std::filesystem::file_type::directory;
+    return isFolder || ReadWholeFile(path, status.type(), buffer, error);
+}
+
+// The files of a per-processor folder, by number, each with its path and its type as the listing gave it.
 bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::string& error) {
-    // Each file with its type as the listing gave it (none: to be asked when read).
     std::map<uint32_t, std::pair<std::string, std::filesystem::file_type>> files;
     std::error_code failure;
     for (std::filesystem::directory_iterator entry(path, failure), end; !failure && entry != end;
@@ -699,31 +748,139 @@ bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::
                                                          ? std::filesystem::file_type::regular
                                                          : std::filesystem::file_type::none};
         }
-        if (files.size() > kMaxProcessors) {
-            error = path + ": more than " + std::to_string(kMaxProcessors) + " logical processors";
-            return false;
-        }
+        if (files.size() > kMaxProcessors) return TooManyProcessorFiles(path, error);
     }
     if (failure) {
         error = path + ": " + failure.message();
         return false;
     }
-    if (files.empty()) {
-        error = path + ": is a directory without per-processor files (pu0, pu1, ...), not a machine";
-        return false;
-    }
+    if (files.empty()) return NoProcessorFiles(path, error);
     TextBuffer buffer;
     uint32_t index = 0;
     for (const auto& file : files) {
         const std::string& name = file.second.first;
-        if (!buffer.Read(name, file.second.second, error) ||
-            !ParseInto(buffer.Text(), name, machine, index, false, error))
+        if (!ReadWholeFile(name, file.second.second, buffer, error) ||
+            !ParseInto(buffer.text, name, machine, index, false, error))
             return false;
         ++index;
     }
     return CheckLeafZero(machine, path, error);
 }
 
+#else
+
+// The whole of the open regular file fd (size bytes when its status was taken) into buffer.text, and
+// fd closed. A read short of what was asked that reaches that size is the end of the file: no further
+// read is made to see it.
+bool ReadOpenFile(int fd, uint64_t size, const std::string& path, TextBuffer& buffer, std::string& error) {
+    buffer.text = std::string_view();
+    std::string& storage = buffer.storage();
+    size_t length = 0;
+    for (;;) {
+        MakeRoom(storage, length);
+        const size_t asked = storage.size() - length;
+        const ssize_t got = ::read(fd, &storage[length], asked);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            error = path + ": cannot be read: " + std::strerror(errno);
+            ::close(fd);
+            return false;
+        }
+        length += static_cast<size_t>(got);
+        if (got == 0 || length > kMaxFileSize) break;
+        if (static_cast<size_t>(got) < asked && length == size) break;
+    }
+    ::close(fd);
+    return WholeFileRead(path, storage, length, buffer.text, error);
+}
+
+// Opens name in the folder dir (AT_FDCWD: the current folder) and reads it, when it is a regular file.
+// Only a regular file is opened: a FIFO or a device could block or never end.
+bool ReadRegularFile(int dir, const char* name, const std::string& path, TextBuffer& buffer, std::string& error) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = path + ": cannot be opened: " + std::strerror(errno);
+        return false;
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        error = path + kNotRegular;
+        ::close(fd);
+        return false;
+    }
+    return ReadOpenFile(fd, static_cast<uint64_t>(status.st_size), path, buffer, error);
+}
+
+// A named path: a folder (isFolder, nothing read) or a machine file read into buffer. Its status is
+// taken before it is opened, so that a FIFO or a device is refused without opening it.
+bool ReadNamedPath(const std::string& path, TextBuffer& buffer, bool& isFolder, std::string& error) {
+    struct stat status;
+    if (::stat(path.c_str(), &status) != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    isFolder = S_ISDIR(status.st_mode);
+    if (isFolder) return true;
+    if (!S_ISREG(status.st_mode)) {
+        error = path + kNotRegular;
+        return false;
+    }
+    return ReadRegularFile(AT_FDCWD, path.c_str(), path, buffer, error);
+}
+
+// The folder's files are opened relative to the open folder: the path to it is not walked again for
+// each of them (a machine of hundreds of processors has hundreds of files).
+bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::string& error) {
+    const int dir = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* listing = dir < 0 ? nullptr : ::fdopendir(dir);
+    if (listing == nullptr) {
+        error = path + ": " + std::strerror(errno);
+        if (dir >= 0) ::close(dir);
+        return false;
+    }
+    struct Closer {
+        DIR* listing;
+        ~Closer() { ::closedir(listing); }
+    } closer{listing};
+    // Each file's name, by number, and whether the listing said it is a regular file (a link or an
+    // unknown type is asked about before it is opened).
+    std::map<uint32_t, std::pair<std::string, unsigned char>> files;
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        uint32_t number = 0;
+        const std::string name = entry->d_name;
+        if (ProcessorFileNumber(name, number)) files[number] = {name, entry->d_type};
+        if (files.size() > kMaxProcessors) return TooManyProcessorFiles(path, error);
+    }
+    if (errno != 0) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (files.empty()) return NoProcessorFiles(path, error);
+    const std::string folder = !path.empty() && path.back() == '/' ? path : path + '/';
+    TextBuffer buffer;
+    uint32_t index = 0;
+    for (const auto& file : files) {
+        const std::string name = folder + file.second.first;
+        unsigned char type = file.second.second;
+        struct stat status;
+        if (type == DT_LNK || type == DT_UNKNOWN)
+            type = ::fstatat(::dirfd(listing), file.second.first.c_str(), &status, 0) == 0 && S_ISREG(status.st_mode)
+                       ? DT_REG
+                       : DT_UNKNOWN;
+        if (type != DT_REG) {
+            error = name + kNotRegular;
+            return false;
+        }
+        if (!ReadRegularFile(::dirfd(listing), file.second.first.c_str(), name, buffer, error) ||
+            !ParseInto(buffer.text, name, machine, index, false, error))
+            return false;
+        ++index;
+    }
+    return CheckLeafZero(machine, path, error);
+}
+
+#endif
 }  // namespace
 
 bool ParseMachineText(const std::string& text, const std::string& name, SimulatedMachine& machine,
@@ -732,16 +889,11 @@ bool ParseMachineText(const std::string& text, const std::string& name, Simulate
 }
 
 bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error) {
-    std::error_code failure;
-    const std::filesystem::file_status status = std::filesystem::status(path, failure);
-    if (failure) {
-        error = path + ": " + failure.message();
-        return false;
-    }
-    if (status.type() == std::filesystem::file_type::directory) return LoadMachineFolder(path, machine, error);
     TextBuffer buffer;
-    return buffer.Read(path, status.type(), error) && ParseInto(buffer.Text(), path, machine, 0, true, error) &&
-           CheckLeafZero(machine, path, error);
+    bool isFolder = false;
+    if (!ReadNamedPath(path, buffer, isFolder, error)) return false;
+    if (isFolder) return LoadMachineFolder(path, machine, error);
+    return ParseInto(buffer.text, path, machine, 0, true, error) && CheckLeafZero(machine, path, error);
 }
 
 }  // namespace platform

@@ -55,17 +55,15 @@ size_t SlotCount(unsigned jobs);
 void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(size_t slot, const MachinePath&)>& work,
                 const std::function<void(size_t slot, const MachinePath&)>& emit);
 
-// The same with a typed result per slot.
+// The same with a typed result per slot. A slot's result still holds the last machine's when work
+// gets it (so that its storage is used again, and freed on no other thread): work sets all of it.
 template <typename Result>
 void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(const MachinePath&, Result&)>& work,
                 const std::function<void(const MachinePath&, Result&)>& emit) {
     std::vector<Result> results(SlotCount(jobs));
     RunInOrder(
         paths, jobs, [&](size_t slot, const MachinePath& path) { work(path, results[slot]); },
-        [&](size_t slot, const MachinePath& path) {
-            emit(path, results[slot]);
-            results[slot] = Result();
-        });
+        [&](size_t slot, const MachinePath& path) { emit(path, results[slot]); });
 }
 
 }  // namespace tools

@@ -14,6 +14,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 
 #include "cpuinfo/cpu_info.h"
@@ -270,6 +272,10 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
     tools::RunInOrder<MachineOutcome>(
         machines, options.jobs,
         [&](const tools::MachinePath& path, MachineOutcome& outcome) {
+            // The slot's last outcome: cleared, its storage kept.
+            outcome.output.clear();
+            outcome.error.clear();
+            outcome.baseline = tools::BaselineMachine();
             if (!path.error.empty()) {
                 outcome.error = path.error;
                 return;
@@ -291,18 +297,33 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
     return status != 0 ? status : failed ? kUsageError : 0;
 }
 
+// Many machines' records to a file or a pipe go out in large writes, not one or two a machine; on a
+// terminal they still appear line by line.
+void BatchStandardOutput() {
+#ifdef _WIN32
+    const bool terminal = _isatty(_fileno(stdout)) != 0;
+#else
+    const bool terminal = isatty(fileno(stdout)) != 0;
+#endif
+    if (!terminal) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 20);
+}
+
+void WriteRecord(const std::string& record) { std::fwrite(record.data(), 1, record.size(), stdout); }
+
 // --jsonl: one line per machine, "file" first, then the keys of --json.
 int RunJsonLines(const Options& options) {
+    BatchStandardOutput();
     return RunMachines(
         options.machineFiles, options, true,
         [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
-            outcome.output = tools::ReportJsonLine(id, file);
+            tools::ReportJsonLine(id, file, outcome.output);
         },
-        [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
+        [](const std::string&, const MachineOutcome& outcome) { WriteRecord(outcome.output); });
 }
 
 // --csv: the header row, then one row per machine.
 int RunCsv(const Options& options) {
+    BatchStandardOutput();
     // The records end in CR LF themselves: the C library must not put another CR before each LF.
     BinaryStandardOutput();
     std::fputs(tools::CsvHeader().c_str(), stdout);
@@ -311,7 +332,7 @@ int RunCsv(const Options& options) {
         [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
             outcome.output = tools::CsvRow(file, id.processor, id.whole);
         },
-        [](const std::string&, const MachineOutcome& outcome) { std::fputs(outcome.output.c_str(), stdout); });
+        [](const std::string&, const MachineOutcome& outcome) { WriteRecord(outcome.output); });
 }
 
 // --baseline: what every machine runs.

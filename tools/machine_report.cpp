@@ -137,15 +137,20 @@ std::string ReportJson(const Identification& id) {
 }
 
 std::string ReportJsonLine(const Identification& id, const std::string& file) {
+    std::string out;
+    out.reserve(kTypicalJsonBytes);
+    ReportJsonLine(id, file, out);
+    return out;
+}
+
+void ReportJsonLine(const Identification& id, const std::string& file, std::string& out) {
     thread_local std::vector<cputype::ReportItem> items;
     cputype::ReportSource source = ReportSourceOf(id, items);
     source.file = file.c_str();
     source.oneLine = true;
-    std::string out;
-    out.reserve(kTypicalJsonBytes);
+    out.clear();
     cputype::WriteReportJson(source, AppendToString, &out);
     out += "\n";
-    return out;
 }
 
 std::string ReportText(const Identification& id, bool all) {

@@ -47,8 +47,10 @@ std::string ReportJson(const Identification& id);
 // The identification as the library's report writer takes it; items holds what its items point to.
 cputype::ReportSource ReportSourceOf(const Identification& id, std::vector<cputype::ReportItem>& items);
 
-// The same on one line with "file" first, ending in a line feed: a record of --jsonl.
+// The same on one line with "file" first, ending in a line feed: a record of --jsonl. The second form
+// writes it over out, whose storage is used again.
 std::string ReportJsonLine(const Identification& id, const std::string& file);
+void ReportJsonLine(const Identification& id, const std::string& file, std::string& out);
 
 // The labelled report: the profile section, then the classic identification's groups (empty rows and
 // other vendors' groups only with all).
