@@ -724,7 +724,9 @@ bool ReadWholeFile(const std::string& path, std::filesystem::file_type known, Te
 }
 
 // A named path: a folder (isFolder, nothing read) or a machine file read into buffer.
-bool ReadNamedPath(const std::string& path, TextBuffer& buffer, bool& isFolder, std::string& error) {
+bool ReadNamedPath(const std::string& path, bool listedAsFile, TextBuffer& buffer, bool& isFolder, std::string& error) {
+    isFolder = false;
+    if (listedAsFile) return ReadWholeFile(path, std::filesystem::file_type::regular, buffer, error);
     std::error_code failure;
     const std::filesystem::file_status status = std::filesystem::status(path, failure);
     if (failure) {
@@ -795,15 +797,18 @@ bool ReadOpenFile(int fd, uint64_t size, const std::string& path, TextBuffer& bu
 }
 
 // Opens name in the folder dir (AT_FDCWD: the current folder) and reads it, when it is a regular file.
-// Only a regular file is opened: a FIFO or a device could block or never end.
-bool ReadRegularFile(int dir, const char* name, const std::string& path, TextBuffer& buffer, std::string& error) {
+// Only a regular file is opened: a FIFO or a device could block or never end. known: the file's status
+// when the caller took it already, else null.
+bool ReadRegularFile(int dir, const char* name, const std::string& path, const struct stat* known, TextBuffer& buffer,
+                     std::string& error) {
     const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = path + ": cannot be opened: " + std::strerror(errno);
         return false;
     }
     struct stat status;
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (known) status = *known;
+    if ((!known && ::fstat(fd, &status) != 0) || !S_ISREG(status.st_mode)) {
         error = path + kNotRegular;
         ::close(fd);
         return false;
@@ -812,8 +817,11 @@ bool ReadRegularFile(int dir, const char* name, const std::string& path, TextBuf
 }
 
 // A named path: a folder (isFolder, nothing read) or a machine file read into buffer. Its status is
-// taken before it is opened, so that a FIFO or a device is refused without opening it.
-bool ReadNamedPath(const std::string& path, TextBuffer& buffer, bool& isFolder, std::string& error) {
+// taken before it is opened, so that a FIFO or a device is refused without opening it (a file a listing
+// found regular is opened at once; its status, taken then, still refuses any other kind).
+bool ReadNamedPath(const std::string& path, bool listedAsFile, TextBuffer& buffer, bool& isFolder, std::string& error) {
+    isFolder = false;
+    if (listedAsFile) return ReadRegularFile(AT_FDCWD, path.c_str(), path, nullptr, buffer, error);
     struct stat status;
     if (::stat(path.c_str(), &status) != 0) {
         error = path + ": " + std::strerror(errno);
@@ -825,7 +833,7 @@ bool ReadNamedPath(const std::string& path, TextBuffer& buffer, bool& isFolder, 
         error = path + kNotRegular;
         return false;
     }
-    return ReadRegularFile(AT_FDCWD, path.c_str(), path, buffer, error);
+    return ReadRegularFile(AT_FDCWD, path.c_str(), path, &status, buffer, error);
 }
 
 // The folder's files are opened relative to the open folder: the path to it is not walked again for
@@ -872,7 +880,7 @@ bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::
             error = name + kNotRegular;
             return false;
         }
-        if (!ReadRegularFile(::dirfd(listing), file.second.first.c_str(), name, buffer, error) ||
+        if (!ReadRegularFile(::dirfd(listing), file.second.first.c_str(), name, nullptr, buffer, error) ||
             !ParseInto(buffer.text, name, machine, index, false, error))
             return false;
         ++index;
@@ -888,10 +896,10 @@ bool ParseMachineText(const std::string& text, const std::string& name, Simulate
     return ParseInto(text, name, machine, 0, true, error) && CheckLeafZero(machine, name, error);
 }
 
-bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error) {
+bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error, bool listedAsFile) {
     TextBuffer buffer;
     bool isFolder = false;
-    if (!ReadNamedPath(path, buffer, isFolder, error)) return false;
+    if (!ReadNamedPath(path, listedAsFile, buffer, isFolder, error)) return false;
     if (isFolder) return LoadMachineFolder(path, machine, error);
     return ParseInto(buffer.text, path, machine, 0, true, error) && CheckLeafZero(machine, path, error);
 }

@@ -9,6 +9,14 @@
 
 #include "platform/machine.h"
 
+#if !defined(_WIN32)
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#endif
+
 namespace tools {
 
 namespace fs = std::filesystem;
@@ -39,6 +47,7 @@ bool IsProcessorFileName(const std::string& name) {
     return std::all_of(name.begin() + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+#if defined(_WIN32)
 EntryKind KindOf(const fs::directory_entry& entry) {
     std::error_code failure;
     // Links are followed: a link to a dump is a dump.
@@ -46,6 +55,7 @@ EntryKind KindOf(const fs::directory_entry& entry) {
     if (entry.is_regular_file(failure)) return EntryKind::File;
     return EntryKind::Other;
 }
+#endif
 
 }  // namespace
 
@@ -69,8 +79,9 @@ namespace {
 
 // Lists a folder. A folder that holds per-processor files is a machine: isMachine, and no entries.
 bool ListFolder(const std::string& path, std::vector<Entry>& entries, bool& isMachine, std::string& error) {
-    std::error_code failure;
     isMachine = false;
+#if defined(_WIN32)
+    std::error_code failure;
     for (fs::directory_iterator it(path, failure), end; !failure && it != end; it.increment(failure)) {
         std::string name = it->path().filename().string();
         if (IsProcessorFileName(name)) {
@@ -86,6 +97,41 @@ bool ListFolder(const std::string& path, std::vector<Entry>& entries, bool& isMa
         error = path + ": cannot be searched: " + failure.message();
         return false;
     }
+#else
+    // The listing's own types, the folder asked about an entry only where they are not enough (a
+    // link, which is followed: a link to a dump is a dump).
+    DIR* listing = ::opendir(path.c_str());
+    if (listing == nullptr) {
+        error = path + ": cannot be searched: " + std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    while (const dirent* entry = ::readdir(listing)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        if (IsProcessorFileName(name)) {
+            isMachine = true;
+            entries.clear();
+            ::closedir(listing);
+            return true;
+        }
+        if (PassedOverWhenSearching(name)) continue;
+        EntryKind kind = entry->d_type == DT_DIR ? EntryKind::Folder : entry->d_type == DT_REG ? EntryKind::File : EntryKind::Other;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status;
+            if (::fstatat(::dirfd(listing), entry->d_name, &status, 0) == 0)
+                kind = S_ISDIR(status.st_mode) ? EntryKind::Folder : S_ISREG(status.st_mode) ? EntryKind::File : EntryKind::Other;
+        }
+        if (kind != EntryKind::Other) entries.push_back({std::move(name), kind});
+        errno = 0;
+    }
+    const int failure = errno;
+    ::closedir(listing);
+    if (failure != 0) {
+        error = path + ": cannot be searched: " + std::strerror(failure);
+        return false;
+    }
+#endif
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
     return true;
 }
@@ -93,7 +139,12 @@ bool ListFolder(const std::string& path, std::vector<Entry>& entries, bool& isMa
 // A folder's entry named with the system's own separator (a backslash on Windows), as the user's
 // own paths are.
 std::string Join(const std::string& folder, const std::string& name) {
+#if defined(_WIN32)
     return (std::filesystem::path(folder) / name).string();
+#else
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + '/' + name;
+#endif
 }
 
 }  // namespace
@@ -120,6 +171,7 @@ bool MachinePaths::Next(MachinePath& out) {
             candidate = Join(folder.path, entry.name);
             if (entry.kind == EntryKind::File) {
                 out.path = std::move(candidate);
+                out.listedAsFile = true;
                 return true;
             }
         }
@@ -173,26 +225,54 @@ void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(siz
     // its machines, emits every result that is next in order. No thread only waits to write, so `jobs`
     // threads keep `jobs` processors busy.
     const size_t slotCount = SlotCount(jobs);
-    enum class SlotState : uint8_t { Free, Working, Ready };
+    // Free, then Listed (the machine found, no job on it yet), Working, Ready (to be emitted), Free.
+    enum class SlotState : uint8_t { Free, Listed, Working, Ready };
     std::vector<SlotState> states(slotCount, SlotState::Free);
     std::vector<MachinePath> slotPaths(slotCount);
     std::mutex mutex;
-    std::condition_variable slotFreed;  // helpers wait for the caller to free a slot
-    std::condition_variable slotReady;  // the caller waits for the next result
-    size_t taken = 0;                   // machines handed out
+    std::condition_variable slotFreed;  // helpers wait for a machine to work on
+    std::condition_variable slotReady;  // the caller waits for the next result or a machine
+    size_t listed = 0;                  // machines found
+    size_t taken = 0;                   // machines handed to a job
     size_t written = 0;                 // machines emitted
     bool exhausted = false;
+    bool looking = false;               // a thread is looking for machines, without the lock
     unsigned helpersWaiting = 0;
     bool callerWaiting = false;
+    // Machines found ahead of the jobs: while one thread looks for more (listing a folder, say), the
+    // others take these rather than wait.
+    constexpr size_t kLookAhead = 8;
 
-    // With the lock held and a slot free: the next machine into it, or false when there is none left.
-    auto take = [&](size_t& slot) {
-        slot = taken % slotCount;
-        if (!paths.Next(slotPaths[slot])) {
-            exhausted = true;
-            slotFreed.notify_all();
-            return false;
+    auto wakeWaiting = [&] {
+        if (helpersWaiting > 0) slotFreed.notify_all();
+        if (callerWaiting) slotReady.notify_one();
+    };
+    // With the lock held: whether a machine can be had without waiting (or none is left to wait for).
+    auto canClaim = [&] { return taken < listed || exhausted || (!looking && listed < written + slotCount); };
+    // With the lock held: a machine for the calling thread, its slot Working; false when none can be
+    // had now or none is left. When none is listed, this thread looks for the next ones, in order, the
+    // lock let go while it looks; the others take them as they are found.
+    auto claim = [&](std::unique_lock<std::mutex>& lock, size_t& slot) {
+        if (taken == listed && !looking && !exhausted && listed < written + slotCount) {
+            looking = true;
+            do {
+                const size_t next = listed % slotCount;  // free: its last machine was emitted
+                lock.unlock();
+                const bool found = paths.Next(slotPaths[next]);
+                lock.lock();
+                if (!found) {
+                    exhausted = true;
+                    break;
+                }
+                states[next] = SlotState::Listed;
+                ++listed;
+                wakeWaiting();
+            } while (listed - taken < kLookAhead && listed < written + slotCount);
+            looking = false;
+            wakeWaiting();
         }
+        if (taken == listed) return false;
+        slot = taken % slotCount;
         ++taken;
         states[slot] = SlotState::Working;
         return true;
@@ -208,13 +288,16 @@ void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(siz
     auto helper = [&] {
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
-            if (!exhausted && taken >= written + slotCount) {
+            if (!canClaim()) {
                 ++helpersWaiting;
-                slotFreed.wait(lock, [&] { return exhausted || taken < written + slotCount; });
+                slotFreed.wait(lock, canClaim);
                 --helpersWaiting;
             }
             size_t slot = 0;
-            if (exhausted || !take(slot)) break;
+            if (!claim(lock, slot)) {
+                if (exhausted && taken == listed) break;
+                continue;
+            }
             workOn(lock, slot);
             if (callerWaiting && slot == written % slotCount) slotReady.notify_one();
         }
@@ -238,12 +321,13 @@ void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(siz
             if (helpersWaiting > 0) slotFreed.notify_one();
         }
         size_t slot = 0;
-        if (!exhausted && taken < written + slotCount && take(slot)) {
-            workOn(lock, slot);
+        if (taken < listed || (!exhausted && !looking && listed < written + slotCount)) {
+            if (claim(lock, slot)) workOn(lock, slot);
             continue;
         }
-        if (exhausted && written == taken) break;
-        // Every slot is taken, or no machine is left, and the next result is not ready yet.
+        if (exhausted && written == listed) break;
+        // Nothing to take now (every slot in use, or another thread looking) or nothing left, and the
+        // next result is not ready yet.
         if (!progressed) {
             callerWaiting = true;
             slotReady.wait(lock);

@@ -17,6 +17,7 @@ namespace tools {
 struct MachinePath {
     std::string path;
     std::string error;
+    bool listedAsFile = false;  // found by a search, its folder's listing saying it is a regular file
 };
 
 // The machines that paths name, in order. A file is one machine. A folder that holds per-processor

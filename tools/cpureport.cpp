@@ -14,8 +14,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#else
-#include <unistd.h>
+#endif
+#if defined(__GLIBC__)
+#include <malloc.h>
 #endif
 
 #include "cpuinfo/cpu_info.h"
@@ -281,7 +282,7 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
                 return;
             }
             platform::SimulatedMachine machine;
-            if (!platform::LoadMachineFile(path.path, machine, outcome.error)) return;
+            if (!platform::LoadMachineFile(path.path, machine, outcome.error, path.listedAsFile)) return;
             work(path.path, *tools::Identify(machine, &machine, options.clockOption, options.remeasure, withItems), outcome);
         },
         [&](const tools::MachinePath& path, MachineOutcome& outcome) {
@@ -297,22 +298,10 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
     return status != 0 ? status : failed ? kUsageError : 0;
 }
 
-// Many machines' records to a file or a pipe go out in large writes, not one or two a machine; on a
-// terminal they still appear line by line.
-void BatchStandardOutput() {
-#ifdef _WIN32
-    const bool terminal = _isatty(_fileno(stdout)) != 0;
-#else
-    const bool terminal = isatty(fileno(stdout)) != 0;
-#endif
-    if (!terminal) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 20);
-}
-
 void WriteRecord(const std::string& record) { std::fwrite(record.data(), 1, record.size(), stdout); }
 
 // --jsonl: one line per machine, "file" first, then the keys of --json.
 int RunJsonLines(const Options& options) {
-    BatchStandardOutput();
     return RunMachines(
         options.machineFiles, options, true,
         [](const std::string& file, const tools::Identification& id, MachineOutcome& outcome) {
@@ -323,7 +312,6 @@ int RunJsonLines(const Options& options) {
 
 // --csv: the header row, then one row per machine.
 int RunCsv(const Options& options) {
-    BatchStandardOutput();
     // The records end in CR LF themselves: the C library must not put another CR before each LF.
     BinaryStandardOutput();
     std::fputs(tools::CsvHeader().c_str(), stdout);
@@ -362,7 +350,18 @@ int main(int argc, char** argv) {
 
     // Many machines: each identified on its own, on every processor; their lines written in large blocks
     // (a line on standard error flushes what came before it, so the two stay in order).
-    if (!options.baselineFiles.empty() || options.jsonl || options.csv) std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
+    // The buffer is given: the C library would take the size only as a hint and write every 4 KiB.
+    static char outputBuffer[1 << 20];
+    if (!options.baselineFiles.empty() || options.jsonl || options.csv) {
+        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+#if defined(__GLIBC__)
+        // Each job's memory is used again machine after machine: the C library is not to hand it back
+        // to the system after each machine (nor to map a large machine's storage afresh), which makes
+        // every machine fault its pages in again.
+        mallopt(M_MMAP_THRESHOLD, 64 << 20);
+        mallopt(M_TRIM_THRESHOLD, 256 << 20);
+#endif
+    }
     if (!options.baselineFiles.empty()) return RunBaseline(options);
     if (options.jsonl) return RunJsonLines(options);
     if (options.csv) return RunCsv(options);

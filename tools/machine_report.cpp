@@ -24,6 +24,7 @@ bool IsRemeasuring(const InfoItemRow& row) {
 
 std::vector<ItemText> QueryItems(CCpuInfo& cpu, bool remeasure, const ReportContext& context) {
     std::vector<ItemText> items;
+    items.reserve(kInfoItemCount);
     for (size_t i = 0; i < kInfoItemCount; ++i) {
         const InfoItemRow& row = kInfoItems[i];
         if (!remeasure && IsRemeasuring(row)) continue;
