@@ -1,5 +1,7 @@
 #include "tools/whole_machine.h"
 
+#include "cpuinfo/topology/placement.h"
+
 #include <cstdio>
 
 
@@ -127,7 +129,11 @@ WholeMachine IdentifyWholeMachine(platform::Machine& machine, const profile::Pro
     std::vector<topology::TopologySlot> slots(topology::SlotsFor(count));
     whole.ids.resize(count);
     whole.rows.resize(count);
-    const topology::MachineStorage storage{leaves.data(), whole.ids.data(), whole.rows.data(), slots.data(), count};
+    // Kept from machine to machine: every entry is written before it is read.
+    thread_local std::vector<topology::Placement> placements;
+    if (placements.size() < count) placements.resize(count);
+    const topology::MachineStorage storage{leaves.data(), whole.ids.data(), whole.rows.data(), slots.data(), count,
+                                           placements.data()};
     whole.capture = topology::IdentifyMachine(machine, first, storage, whole.topology);
     whole.rows.resize(whole.capture.stored);
     whole.ids.resize(whole.capture.stored);

@@ -124,8 +124,8 @@ bool HasL3(const Placement& p) {
 class Builder {
 public:
     Builder(const MachineFacts& facts, const MachineStorage& storage, size_t count, Topology& out)
-        : facts_(facts), leaves_(storage.leaves), rows_(storage.rows), count_(count), table_(storage.slots, count),
-          out_(out) {}
+        : facts_(facts), leaves_(storage.leaves), rows_(storage.rows), placements_(storage.placements), count_(count),
+          table_(storage.slots, count), out_(out) {}
 
     void Run() {
         out_.processors = static_cast<uint32_t>(count_);
@@ -141,22 +141,29 @@ public:
     }
 
 private:
+    // Processor i's place: kept from the first pass where the caller gave room, else decoded into scratch.
+    const Placement& PlaceOf(size_t i, Placement& scratch) const {
+        if (placements_) return placements_[i];
+        Place(facts_, leaves_[i], scratch);
+        return scratch;
+    }
+
     // Calls visit(i, placement) for each identified processor in order.
     template <typename Visit>
     void ForEachPlaced(Visit visit) {
+        Placement scratch;
         for (size_t i = 0; i < count_; ++i) {
             if (!rows_[i].identified) continue;
-            Placement p;
-            Place(facts_, leaves_[i], p);
-            visit(i, p);
+            visit(i, PlaceOf(i, scratch));
         }
     }
 
     // Each processor's identifier and stated kind; false when none can be placed.
     bool Identify() {
         bool kinds[kMaxCoreTypes] = {};
+        Placement scratch;
         for (size_t i = 0; i < count_; ++i) {
-            Placement p;
+            Placement& p = placements_ ? placements_[i] : scratch;
             Place(facts_, leaves_[i], p);
             rows_[i] = LogicalProcessorRow{};
             if (!p.identified) continue;
@@ -264,10 +271,10 @@ private:
     // first processor's list is enough unless the machine is hybrid.
     size_t FindColumns(Column (&columns)[kMaxCacheGroups]) {
         size_t columnCount = 0;
+        Placement scratch;
         for (size_t i = 0; i < count_ && (out_.hybrid || columnCount == 0); ++i) {
             if (!rows_[i].identified) continue;
-            Placement p;
-            Place(facts_, leaves_[i], p);
+            const Placement& p = PlaceOf(i, scratch);
             for (size_t c = 0; c < p.cacheCount; ++c) {
                 bool known = false;
                 for (size_t k = 0; k < columnCount; ++k)
@@ -362,6 +369,7 @@ private:
     const MachineFacts& facts_;
     const ProcessorLeaves* leaves_;
     LogicalProcessorRow* rows_;
+    Placement* placements_;  // null: decoded again in each pass
     size_t count_;
     KeyTable table_;
     Topology& out_;

@@ -133,14 +133,19 @@ struct TopologySlot {
     uint32_t used;
 };
 
+struct Placement;
+
 // Storage for a machine of up to `capacity` logical processors, handed in by the caller: `leaves`,
-// `ids` and `rows` of `capacity` entries each, `slots` of SlotsFor(capacity) entries.
+// `ids` and `rows` of `capacity` entries each, `slots` of SlotsFor(capacity) entries. `placements`
+// (optional, `capacity` entries, about 0.3 KiB each) keeps each processor's place, decoded once for
+// all the builder's passes instead of again in each.
 struct MachineStorage {
     ProcessorLeaves* leaves = nullptr;
     platform::LogicalProcessorId* ids = nullptr;
     LogicalProcessorRow* rows = nullptr;
     TopologySlot* slots = nullptr;
     size_t capacity = 0;
+    Placement* placements = nullptr;
 };
 
 // Hash slots for a machine of `capacity` processors: a power of two of at least twice as many.
