@@ -138,7 +138,6 @@ private:
 struct Loader {
     Loader(const std::string& fileName, SimulatedMachine& target, std::string& message)
         : name(fileName), machine(target), error(message) {
-        nextSubleaf.reserve(kLeavesOfAProcessor);
         pending.reserve(kLeavesOfAProcessor);
     }
 
@@ -169,6 +168,7 @@ struct Loader {
     uint32_t NextSubleaf(uint32_t leaf) {
         if (!nextSubleaf.empty() && nextSubleaf.back().first == leaf) return nextSubleaf.back().second++;
         if (nextSubleaf.empty() || leaf > highestLeaf) {
+            if (nextSubleaf.capacity() == 0) nextSubleaf.reserve(kLeavesOfAProcessor);  // only the formats without sub-leaf numbers
             highestLeaf = leaf;
             nextSubleaf.push_back({leaf, 1});
             return 0;
@@ -450,9 +450,56 @@ struct Loader {
         cursor.SkipBlanks();
         if (!cursor.AtEnd()) return Fail("unexpected text after the registers");
         const uint32_t subleaf = (inputs[0] & 4u) != 0 ? static_cast<uint32_t>(inputs[3]) : 0;
-        AddLeaf(static_cast<uint32_t>(inputs[1]), subleaf,
-                CpuidRegs{static_cast<uint32_t>(outputs[0]), static_cast<uint32_t>(outputs[1]),
-                          static_cast<uint32_t>(outputs[2]), static_cast<uint32_t>(outputs[3])});
+        // Written field by field into the leaf's place: no copy of a whole leaf built beforehand.
+        pending.emplace_back();
+        ProcessorLeaves::Leaf& added = pending.back();
+        added.first = {static_cast<uint32_t>(inputs[1]), subleaf};
+        added.second.eax = static_cast<uint32_t>(outputs[0]);
+        added.second.ebx = static_cast<uint32_t>(outputs[1]);
+        added.second.ecx = static_cast<uint32_t>(outputs[2]);
+        added.second.edx = static_cast<uint32_t>(outputs[3]);
+        recognised = true;
+        blockHasLeaves = true;
+        return true;
+    }
+
+    // A line that is nothing but `mask eax ebx ecx edx => eax ebx ecx edx` (blanks between, up to eight
+    // digits each) is stored as InputOutputLine stores it, without the searches for the other kinds of
+    // line: made of digits, blanks and "=>" alone, it can be no other kind. False, with nothing stored,
+    // for any other line, which then goes the whole way.
+    bool WholeInputOutputLine(std::string_view line) {
+        const char* at = line.data();
+        const char* const end = at + line.size();
+        uint32_t values[9];
+        for (int i = 0; i < 9; ++i) {
+            while (at < end && IsBlank(*at)) ++at;
+            if (i == 5) {
+                if (end - at < 2 || at[0] != '=' || at[1] != '>') return false;
+                at += 2;
+                while (at < end && IsBlank(*at)) ++at;
+            }
+            const char* const first = at;
+            const char* const stop = end - at > 8 ? at + 8 : end;
+            uint32_t value = 0;
+            int digit = 0;
+            while (at < stop && (digit = HexDigit(*at)) >= 0) {
+                value = value << 4 | static_cast<uint32_t>(digit);
+                ++at;
+            }
+            if (at == first || (at < end && HexDigit(*at) >= 0)) return false;
+            values[i] = value;
+        }
+        while (at < end && IsBlank(*at)) ++at;
+        if (at != end) return false;
+        pending.emplace_back();
+        ProcessorLeaves::Leaf& added = pending.back();
+        added.first = {values[1], (values[0] & 4u) != 0 ? values[3] : 0};
+        added.second.eax = values[5];
+        added.second.ebx = values[6];
+        added.second.ecx = values[7];
+        added.second.edx = values[8];
+        recognised = true;
+        blockHasLeaves = true;
         return true;
     }
 
@@ -515,6 +562,8 @@ struct Loader {
         line.remove_prefix(start);
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
         if (line.empty() || line[0] == '#' || line[0] == ';') return true;
+        // Most lines of a per-processor folder: read at once when the whole line is one.
+        if (line[0] >= '1' && line[0] <= '9' && WholeInputOutputLine(line)) return true;
         if (IsProcessorHeader(line)) return ProcessorHeader();
         Cursor cursor(line);
         if (cursor.TakeWord("CPUID") && IsBlank(cursor.Peek())) {

@@ -118,6 +118,30 @@ TEST(MachineFileProcessors, MalformedHwlocLinesNameTheirLine) {
     }
 }
 
+// Lines that begin as register lines do but are another kind keep that kind; blanks and tabs anywhere
+// between the numbers, none around "=>", still make a register line.
+TEST(MachineFileProcessors, HwlocLinesAreTheWholeLineOrAnotherKind) {
+    struct Case {
+        const char* what;
+        const char* line;
+        size_t processors;
+        uint32_t leaf4Subleaf1Eax;
+    };
+    const Case cases[] = {
+        {"register line, tabs, no blanks around =>", "5\t4 0 1 0=>fc004122 1c0003f 3f 0  \r", 1, 0xfc004122u},
+        {"header after a digit", "1 Logical CPU #2\n1 1 0 0 0 => b06a2 0 0 0", 2, 0},
+        {"text of digits without =>", "1 2 3 4 5 6 7 8 9", 1, 0},
+    };
+    for (const Case& c : cases) {
+        SimulatedMachine machine;
+        std::string error;
+        const std::string text = std::string("1 0 0 0 0 => 1 756e6547 6c65746e 49656e69\n") + c.line + "\n";
+        ASSERT_TRUE(platform::ParseMachineText(text, "pu0", machine, error)) << c.what << ": " << error;
+        EXPECT_EQ(machine.ProcessorCount(), c.processors) << c.what;
+        EXPECT_EQ(machine.Processor(0).Cpuid(4, 1).eax, c.leaf4Subleaf1Eax) << c.what;
+    }
+}
+
 TEST(MachineFileProcessors, TooManyProcessorsAreRefused) {
     std::string text = "CPUID 00000000: 00000001-756E6547-6C65746E-49656E69\n";
     for (int i = 1; i <= 8192; ++i) text += "CPU " + std::to_string(i) + ":\nCPUID 00000001: 00000000-00000000-00000000-00000000\n";
