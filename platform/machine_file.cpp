@@ -170,12 +170,12 @@ struct Loader {
         if (nextSubleaf.empty() || leaf > highestLeaf) {
             if (nextSubleaf.capacity() == 0) nextSubleaf.reserve(kLeavesOfAProcessor);  // only the formats without sub-leaf numbers
             highestLeaf = leaf;
-            nextSubleaf.push_back({leaf, 1});
+            nextSubleaf.emplace_back(leaf, 1u);
             return 0;
         }
         for (auto it = nextSubleaf.rbegin(); it != nextSubleaf.rend(); ++it)
             if (it->first == leaf) return it->second++;
-        nextSubleaf.push_back({leaf, 1});
+        nextSubleaf.emplace_back(leaf, 1u);
         return 0;
     }
 

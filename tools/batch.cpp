@@ -9,6 +9,9 @@
 
 #include "platform/machine.h"
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
 #if !defined(_WIN32)
 #include <dirent.h>
 #include <sys/stat.h>
@@ -201,6 +204,20 @@ bool MachinePaths::Next(MachinePath& out) {
     }
 }
 
+namespace {
+
+// A job opens and closes a file or more for every machine. Threads of one process share one table of
+// file descriptors, whose lock and counts every open and close then passes between the processors; a
+// job's own table (a copy of the process's, where the files it opens stay its own) spares that. Nothing
+// a job opens outlives its machine or goes to another thread.
+void PrivateDescriptorTable() {
+#if defined(__linux__)
+    (void)::unshare(CLONE_FILES);  // refused: the table stays shared, which is only slower
+#endif
+}
+
+}  // namespace
+
 unsigned AvailableProcessors() {
     const size_t count = platform::NativeMachine().EnumerateProcessors(nullptr, 0);
     return count == 0 ? 1u : static_cast<unsigned>(std::min<size_t>(count, 1024));
@@ -286,6 +303,7 @@ void RunInOrder(MachinePaths& paths, unsigned jobs, const std::function<void(siz
     };
 
     auto helper = [&] {
+        PrivateDescriptorTable();
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             if (!canClaim()) {
