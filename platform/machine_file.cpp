@@ -806,6 +806,7 @@ bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::
         return false;
     }
     if (files.empty()) return NoProcessorFiles(path, error);
+    machine.ReserveProcessors(files.size());
     TextBuffer buffer;
     uint32_t index = 0;
     for (const auto& file : files) {
@@ -915,10 +916,12 @@ bool LoadMachineFolder(const std::string& path, SimulatedMachine& machine, std::
     }
     if (files.empty()) return NoProcessorFiles(path, error);
     const std::string folder = !path.empty() && path.back() == '/' ? path : path + '/';
+    machine.ReserveProcessors(files.size());
     TextBuffer buffer;
     uint32_t index = 0;
+    std::string name;  // each file's path, in one string's room
     for (const auto& file : files) {
-        const std::string name = folder + file.second.first;
+        name.assign(folder).append(file.second.first);
         unsigned char type = file.second.second;
         struct stat status;
         if (type == DT_LNK || type == DT_UNKNOWN)

@@ -110,6 +110,8 @@ public:
     ProcessorLeaves& Processor(size_t index);
     const ProcessorLeaves& Processor(size_t index) const { return processors_.at(index); }
     size_t ProcessorCount() const { return processors_.size(); }
+    // Room for count logical processors, taken at once where their number is known beforehand.
+    void ReserveProcessors(size_t count) { processors_.reserve(count); }
     // The logical processor the thread runs on: its index and processor group.
     size_t CurrentProcessor() const;
     uint16_t CurrentGroup() const { return group_; }

@@ -191,7 +191,8 @@ bool IsUnknownFigure(double value) { return !std::isfinite(value) || value < 0.0
 ItemView Unknown(const char* why = nullptr) {
     ItemView view;
     view.unknown = true;
-    view.shown = why ? std::string("unknown (") + why + ")" : "unknown";
+    view.shown = "unknown";
+    if (why) view.shown.append(" (").append(why).append(")");
     return view;
 }
 
@@ -279,7 +280,7 @@ ItemView PresentItem(const InfoItemRow& row, const char* text, const CCpuInfo& r
         case Shown::Clock: {
             ItemView view = AsItem(row, text, record);
             if (!view.unknown && !context.clockRecorded)
-                view.shown += " (from the simulated counter: " + std::string(kNoClock) + ")";
+                view.shown.append(" (from the simulated counter: ").append(kNoClock).append(")");
             return view;
         }
         case Shown::FollowsClock:
