@@ -1,6 +1,7 @@
-// Where the time of a batch run goes, per machine, stage by stage: reading the file, parsing it,
-// identifying the processor (the record and the profile), the whole machine, the information items,
-// writing the JSON of --json and the one-line record of --jsonl. Each stage runs over every
+// Where the time of a batch run goes, per machine, stage by stage: reading the file, parsing it, loading
+// a folder of per-processor files (reading and parsing each), identifying the processor (the record and
+// the profile), the whole machine, the information items, writing the JSON of --json and the one-line
+// record of --jsonl. Each stage runs over every
 // machine under tests/machines/ and ../shared/ (or the folders given with --machines=DIR,...) and reports
 // machines per second (items_per_second) and microseconds per machine (us_per_machine).
 // bench/batch_bench.sh measures the whole process with 1 and 2 jobs.
@@ -84,15 +85,29 @@ void BM_ReadFile(benchmark::State& state) {
     PerMachine(state);
 }
 
+// The texts of the files, from memory.
 void BM_Parse(benchmark::State& state) {
     for (auto _ : state) {
         for (const Machine& m : Machines()) {
+            if (m.text.empty()) continue;
             platform::SimulatedMachine machine;
             std::string error;
-            if (m.text.empty())
-                platform::LoadMachineFile(m.path, machine, error);
-            else
-                platform::ParseMachineText(m.text, m.path, machine, error);
+            platform::ParseMachineText(m.text, m.path, machine, error);
+            benchmark::DoNotOptimize(machine.ProcessorCount());
+        }
+    }
+    PerMachine(state);
+}
+
+// The folders of per-processor files, read and parsed (a file per logical processor: the opening and
+// reading of hundreds of small files is most of their time).
+void BM_LoadFolder(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const Machine& m : Machines()) {
+            if (!m.text.empty()) continue;
+            platform::SimulatedMachine machine;
+            std::string error;
+            platform::LoadMachineFile(m.path, machine, error);
             benchmark::DoNotOptimize(machine.ProcessorCount());
         }
     }
@@ -160,6 +175,7 @@ void BM_ReportJsonLine(benchmark::State& state) {
 
 BENCHMARK(BM_ReadFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Parse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdentifyProcessor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeMachine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IdentifyWithItems)->Unit(benchmark::kMillisecond);
