@@ -14,6 +14,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#else
+#include <unistd.h>
 #endif
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -298,6 +300,14 @@ int RunMachines(const std::vector<std::string>& paths, const Options& options, b
     return status != 0 ? status : failed ? kUsageError : 0;
 }
 
+bool StandardOutputIsTerminal() {
+#ifdef _WIN32
+    return _isatty(_fileno(stdout)) != 0;
+#else
+    return isatty(fileno(stdout)) != 0;
+#endif
+}
+
 void WriteRecord(const std::string& record) { std::fwrite(record.data(), 1, record.size(), stdout); }
 
 // --jsonl: one line per machine, "file" first, then the keys of --json.
@@ -349,11 +359,12 @@ int main(int argc, char** argv) {
     if (options.jobs == 0) options.jobs = tools::AvailableProcessors();
 
     // Many machines: each identified on its own, on every processor; their lines written in large blocks
-    // (a line on standard error flushes what came before it, so the two stay in order).
-    // The buffer is given: the C library would take the size only as a hint and write every 4 KiB.
+    // to a file or a pipe, line by line to a terminal (a line on standard error flushes what came before
+    // it, so the two stay in order). The buffer is given: the C library would take the size only as a
+    // hint and write every 4 KiB.
     static char outputBuffer[1 << 20];
     if (!options.baselineFiles.empty() || options.jsonl || options.csv) {
-        std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
+        if (!StandardOutputIsTerminal()) std::setvbuf(stdout, outputBuffer, _IOFBF, sizeof outputBuffer);
 #if defined(__GLIBC__)
         // Each job's memory is used again machine after machine: the C library is not to hand it back
         // to the system after each machine (nor to map a large machine's storage afresh), which makes
