@@ -21,9 +21,6 @@ public:
     uint32_t TimeGetTime() override { return inner_.TimeGetTime(); }
     uint32_t GetTickCount() override { return inner_.GetTickCount(); }
     void SleepZero() override { inner_.SleepZero(); }
-    // A wrapper that watches the tick count or the yield overrides these two as well.
-    void SpinUntilTicksPass(uint32_t start, uint32_t ms) override { inner_.SpinUntilTicksPass(start, ms); }
-    void YieldUntilTicksPass(uint32_t anchor, uint32_t ms) override { inner_.YieldUntilTicksPass(anchor, ms); }
     uint32_t SetThreadAffinityMask(uint32_t mask) override { return inner_.SetThreadAffinityMask(mask); }
     size_t EnumerateProcessors(LogicalProcessorId* out, size_t capacity) override {
         return inner_.EnumerateProcessors(out, capacity);

@@ -70,17 +70,6 @@ public:
     virtual uint32_t TimeGetTime() = 0;   // multimedia timer, milliseconds, wraps at 2^32
     virtual uint32_t GetTickCount() = 0;  // tick count, milliseconds, wraps at 2^32
     virtual void SleepZero() = 0;         // give up the rest of the time slice
-    // The two waits of a clock measurement, made of the calls above. A machine that knows its clock
-    // (a simulated one) may take a wait in one step, ending it where and when the reads would.
-    // Busy: reads the tick count back to back until it is `ms` past `start`.
-    virtual void SpinUntilTicksPass(uint32_t start, uint32_t ms) {
-        while (static_cast<uint32_t>(GetTickCount() - start) < ms) {
-        }
-    }
-    // Yielding: reads the tick count and gives up the time slice after each read short of `ms` past `anchor`.
-    virtual void YieldUntilTicksPass(uint32_t anchor, uint32_t ms) {
-        while (static_cast<uint32_t>(GetTickCount() - anchor) < ms) SleepZero();
-    }
 
     // Operating system.
     // Pins the calling thread; returns the previous mask, or 0 when the mask was refused.

@@ -948,6 +948,10 @@ bool ParseMachineText(const std::string& text, const std::string& name, Simulate
     return ParseInto(text, name, machine, 0, true, error) && CheckLeafZero(machine, name, error);
 }
 
+bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error) {
+    return LoadMachineFile(path, machine, error, false);
+}
+
 bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error, bool listedAsFile) {
     TextBuffer buffer;
     bool isFolder = false;

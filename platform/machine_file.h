@@ -22,10 +22,11 @@ namespace platform {
 // Loads the file (or folder of per-processor files) at path into machine. On failure returns false,
 // leaves a one-line message naming the file (and the line, for a malformed line) in error, and the
 // machine in an unspecified state.
-// listedAsFile: a folder's listing just said path is a regular file (a search of folders found it), so
-// it is opened without asking for its type first.
+CPUTYPE_API bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error);
+// The same for a path a folder's listing just said is a regular file (a search of folders found it),
+// when listedAsFile: opened without asking for its type first.
 CPUTYPE_API bool LoadMachineFile(const std::string& path, SimulatedMachine& machine, std::string& error,
-                                 bool listedAsFile = false);
+                                 bool listedAsFile);
 
 // The same for text already in memory; name stands for the file in messages.
 CPUTYPE_API bool ParseMachineText(const std::string& text, const std::string& name, SimulatedMachine& machine,

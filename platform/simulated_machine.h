@@ -124,6 +124,10 @@ public:
     uint32_t CurrentAffinity() const { return group_ == 0 ? static_cast<uint32_t>(affinity_) : 0; }
     // The simulated time in microseconds.
     uint64_t Now() const { return t_; }
+    // The two waits of a clock measurement, busy and yielding, in one step each: they end at the
+    // time, and leave the clock as, reading the tick count read by read would.
+    void SpinUntilTicksPass(uint32_t start, uint32_t ms);
+    void YieldUntilTicksPass(uint32_t anchor, uint32_t ms);
 
     // Machine.
     void BeginDetection() override;
@@ -138,8 +142,6 @@ public:
     uint32_t TimeGetTime() override;
     uint32_t GetTickCount() override;
     void SleepZero() override;
-    void SpinUntilTicksPass(uint32_t start, uint32_t ms) override;
-    void YieldUntilTicksPass(uint32_t anchor, uint32_t ms) override;
     uint32_t SetThreadAffinityMask(uint32_t mask) override;
     size_t EnumerateProcessors(LogicalProcessorId* out, size_t capacity) override;
     bool SaveThreadAffinity(ThreadAffinity& saved) override;

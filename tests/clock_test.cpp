@@ -7,6 +7,7 @@
 #include "cpuinfo/detection_steps.h"
 #include "platform/forwarding_machine.h"
 #include "platform/simulated_machine.h"
+#include "platform/tick_waits.h"
 #include "cpuinfo/text.h"
 #include "tests/support/simulated.h"
 
@@ -151,15 +152,9 @@ TEST(SimulatedClock, BusyWaitSkipsOnlyTurnsThatSeeNothingNew) {
     }
 }
 
-// The simulated machine's one-step waits end at the time, and leave the state, that the waits made
-// of single reads (the machine seam's own loops) would: for every way a wait can begin.
-class ReadByRead final : public platform::ForwardingMachine {
-public:
-    using ForwardingMachine::ForwardingMachine;
-    void SpinUntilTicksPass(uint32_t start, uint32_t ms) override { Machine::SpinUntilTicksPass(start, ms); }
-    void YieldUntilTicksPass(uint32_t anchor, uint32_t ms) override { Machine::YieldUntilTicksPass(anchor, ms); }
-};
-
+// The simulated machine's one-step waits end at the time, and leave the clock as, the waits made of
+// single reads (a machine that forwards to it is not a simulated machine: it waits read by read) would:
+// for every way a wait can begin.
 TEST(SimulatedClock, OneStepWaitsEndWhereReadByReadWaitsEnd) {
     struct Start {
         const char* name;
@@ -174,7 +169,7 @@ TEST(SimulatedClock, OneStepWaitsEndWhereReadByReadWaitsEnd) {
                 for (const bool spin : {true, false}) {
                     SimulatedMachine one;
                     SimulatedMachine reference;
-                    ReadByRead byReads(reference);
+                    platform::ForwardingMachine byReads(reference);
                     for (platform::Machine* machine : {static_cast<platform::Machine*>(&one), static_cast<platform::Machine*>(&byReads)}) {
                         auto& simulated = machine == &one ? one : reference;
                         simulated.Facts().tickStart = tickStart;
@@ -184,9 +179,9 @@ TEST(SimulatedClock, OneStepWaitsEndWhereReadByReadWaitsEnd) {
                         for (int i = 0; i < start.readsBefore; ++i) machine->GetTickCount();
                         const uint32_t anchor = machine->GetTickCount();
                         if (spin)
-                            machine->SpinUntilTicksPass(anchor, ms);
+                            platform::SpinUntilTicksPass(*machine, anchor, ms);
                         else
-                            machine->YieldUntilTicksPass(anchor, ms);
+                            platform::YieldUntilTicksPass(*machine, anchor, ms);
                         machine->GetTickCount();  // a read after the wait sees the state it left
                         machine->GetTickCount();
                     }

@@ -6,6 +6,7 @@
 #include "cpuinfo/rules.h"
 #include "cpuinfo/text.h"
 #include "platform/machine.h"
+#include "platform/tick_waits.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ double CCpuInfo::MeasureClock(uint32_t method) {
     platform::Machine& machine = *MachineInUse;
     if (VariableClock && chosen->warmUp) {
         // Keep the processor busy for one second, without yielding, so it runs at full clock.
-        machine.SpinUntilTicksPass(machine.GetTickCount(), 1000);
+        platform::SpinUntilTicksPass(machine, machine.GetTickCount(), 1000);
     }
 
     // Start readings, strictly in this order.
@@ -57,7 +58,7 @@ double CCpuInfo::MeasureClock(uint32_t method) {
     const uint32_t wtStart = machine.GetTickCount();
     const uint32_t loopAnchor = machine.GetTickCount();
 
-    machine.YieldUntilTicksPass(loopAnchor, chosen->waitMs);
+    platform::YieldUntilTicksPass(machine, loopAnchor, chosen->waitMs);
 
     // End readings, strictly in this order.
     const uint64_t tscEnd = machine.ReadTsc();
