@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <typeinfo>
 
 #include "cpuinfo/text.h"
+#include "platform/tick_waits.h"
 
 namespace platform {
 
@@ -189,6 +191,25 @@ uint32_t SimulatedMachine::GetTickCount() { return ReadTickCount(); }
 
 // With the read before it, one read-and-yield turn of a wait loop takes exactly one millisecond.
 void SimulatedMachine::SleepZero() { t_ += 999; }
+
+namespace {
+
+// The simulated machine itself (its class is final), not a machine that forwards to one: its waits in
+// one step.
+bool SimulatedTickWait(Machine& machine, bool busy, uint32_t from, uint32_t ms) {
+    if (typeid(machine) != typeid(SimulatedMachine)) return false;
+    auto& simulated = static_cast<SimulatedMachine&>(machine);
+    if (busy)
+        simulated.SpinUntilTicksPass(from, ms);
+    else
+        simulated.YieldUntilTicksPass(from, ms);
+    return true;
+}
+
+// Offered to the clock's waits wherever this file is part of the program.
+const bool kTickWaitOffered = (gOneStepTickWait = SimulatedTickWait, true);
+
+}  // namespace
 
 // The busy wait in one step. Once the reads come in a row and the time stands at a millisecond's first
 // microsecond, each millisecond takes two reads (its first microsecond, then a skip to the next one's

@@ -14,4 +14,10 @@ namespace platform {
 void SpinUntilTicksPass(Machine& machine, uint32_t start, uint32_t ms);
 void YieldUntilTicksPass(Machine& machine, uint32_t anchor, uint32_t ms);
 
+// Takes a wait in one step where the machine can (true), or leaves it to the reads (false). Set before
+// main by the simulated machine's own file where a program has it; null in a program that only runs
+// natively, which so carries no code of the simulated machine.
+using OneStepTickWait = bool (*)(Machine& machine, bool busy, uint32_t from, uint32_t ms);
+extern OneStepTickWait gOneStepTickWait;
+
 }  // namespace platform
