@@ -184,10 +184,23 @@ struct Loader {
         return false;
     }
 
+    // A leaf line's leaf, written field by field into its place among the processor's leaves (a whole
+    // leaf built beforehand and copied there costs a stall on every line).
+    void AddLeaf(uint32_t leaf, uint32_t subleaf, uint32_t eax, uint32_t ebx, uint32_t ecx, uint32_t edx) {
+        ProcessorLeaves::Leaf& added = pending.emplace_back();
+        added.first = {leaf, subleaf};
+        added.second.eax = eax;
+        added.second.ebx = ebx;
+        added.second.ecx = ecx;
+        added.second.edx = edx;
+        LeafAdded();
+    }
     void AddLeaf(uint32_t leaf, uint32_t subleaf, const CpuidRegs& regs) {
+        AddLeaf(leaf, subleaf, regs.eax, regs.ebx, regs.ecx, regs.edx);
+    }
+    void LeafAdded() {
         recognised = true;
         blockHasLeaves = true;
-        pending.push_back(ProcessorLeaves::Leaf{{leaf, subleaf}, regs});
     }
 
     bool ProcessorHeader() {
@@ -245,8 +258,7 @@ struct Loader {
         }
         // Whatever follows the registers and the sub-leaf is a note of the dump.
         pending.back().first = {static_cast<uint32_t>(leaf), subleaf};
-        recognised = true;
-        blockHasLeaves = true;
+        LeafAdded();
         return true;
     }
 
@@ -450,16 +462,8 @@ struct Loader {
         cursor.SkipBlanks();
         if (!cursor.AtEnd()) return Fail("unexpected text after the registers");
         const uint32_t subleaf = (inputs[0] & 4u) != 0 ? static_cast<uint32_t>(inputs[3]) : 0;
-        // Written field by field into the leaf's place: no copy of a whole leaf built beforehand.
-        pending.emplace_back();
-        ProcessorLeaves::Leaf& added = pending.back();
-        added.first = {static_cast<uint32_t>(inputs[1]), subleaf};
-        added.second.eax = static_cast<uint32_t>(outputs[0]);
-        added.second.ebx = static_cast<uint32_t>(outputs[1]);
-        added.second.ecx = static_cast<uint32_t>(outputs[2]);
-        added.second.edx = static_cast<uint32_t>(outputs[3]);
-        recognised = true;
-        blockHasLeaves = true;
+        AddLeaf(static_cast<uint32_t>(inputs[1]), subleaf, static_cast<uint32_t>(outputs[0]),
+                static_cast<uint32_t>(outputs[1]), static_cast<uint32_t>(outputs[2]), static_cast<uint32_t>(outputs[3]));
         return true;
     }
 
@@ -491,15 +495,7 @@ struct Loader {
         }
         while (at < end && IsBlank(*at)) ++at;
         if (at != end) return false;
-        pending.emplace_back();
-        ProcessorLeaves::Leaf& added = pending.back();
-        added.first = {values[1], (values[0] & 4u) != 0 ? values[3] : 0};
-        added.second.eax = values[5];
-        added.second.ebx = values[6];
-        added.second.ecx = values[7];
-        added.second.edx = values[8];
-        recognised = true;
-        blockHasLeaves = true;
+        AddLeaf(values[1], (values[0] & 4u) != 0 ? values[3] : 0, values[5], values[6], values[7], values[8]);
         return true;
     }
 
@@ -725,6 +721,9 @@ bool TooManyProcessorFiles(const std::string& path, std::string& error) {
     return false;
 }
 
+// LoadMachineFolder: a folder with one file per logical processor (pu0, pu1, ...), processor k of the
+// machine the file with the k-th lowest number (numbers may have gaps, where the system had processors
+// offline).
 #if defined(_WIN32)
 
 // The whole of a regular file at path into buffer.text. Only a regular file is read: a FIFO or a device
