@@ -35,18 +35,8 @@ void WriteCaches(const Processor& p, Writer& w) {
         w.Raw(firstCache ? "" : ",");
         w.Break(kItemIndent);
         firstCache = false;
-        w.Raw("{\"level\": ");
-        w.Number(c.level);
-        w.Raw(", \"type\": ");
-        w.Text(cache_type_name(c.type));
-        w.Raw(", \"size_kib\": ");
-        w.Number(c.size_kib ? static_cast<int64_t>(c.size_kib) : -1);
-        w.Raw(", \"ways\": ");
-        w.Number(c.ways);
-        w.Raw(", \"line\": ");
-        w.Number(c.line);
-        w.Raw(", \"shared_by\": ");
-        w.Number(c.shared_by);
+        w.Raw("{");
+        CacheGeometryJson(w, static_cast<uint32_t>(c.level), cache_type_name(c.type), c.size_kib, c.ways, c.line, c.shared_by);
         w.Raw(", \"instances\": ");
         w.Number(c.instances ? static_cast<int64_t>(c.instances) : -1);
         w.Raw(", \"core_type\": ");
@@ -59,18 +49,8 @@ void WriteCaches(const Processor& p, Writer& w) {
 }
 
 void WriteTopology(const Processor& p, Writer& w) {
-    w.Raw("{\"whole_machine\": ");
-    w.Flag(p.whole_machine());
-    w.Raw(", \"packages\": ");
-    w.Number(p.whole_machine() ? p.packages() : -1);
-    w.Raw(", \"dies\": ");
-    w.Number(p.dies());
-    w.Raw(", \"modules\": ");
-    w.Number(p.modules());
-    w.Raw(", \"cores\": ");
-    w.Number(p.cores());
-    w.Raw(", \"threads\": ");
-    w.Number(p.threads());
+    TopologyCountsJson(w, p.whole_machine(), p.whole_machine() ? p.packages() : -1, p.dies(), p.modules(), p.cores(),
+                       p.threads());
     w.Raw(", \"core_types\": [");
     bool first = true;
     for (const CoreGroup& kind : p.core_kinds()) {

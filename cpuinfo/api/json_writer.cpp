@@ -119,6 +119,38 @@ void JsonWriter::Exact(double value) {
     Raw(digits, n > 0 ? static_cast<size_t>(n) < sizeof digits ? static_cast<size_t>(n) : sizeof digits - 1 : 0);
 }
 
+void CacheGeometryJson(JsonWriter& w, uint32_t level, const char* type, uint32_t sizeKib, int32_t ways,
+                       int32_t line, int32_t sharedBy) {
+    w.Raw("\"level\": ");
+    w.Unsigned(level);
+    w.Raw(", \"type\": ");
+    w.Text(type);
+    w.Raw(", \"size_kib\": ");
+    w.Number(sizeKib ? static_cast<int64_t>(sizeKib) : -1);
+    w.Raw(", \"ways\": ");
+    w.Number(ways);
+    w.Raw(", \"line\": ");
+    w.Number(line);
+    w.Raw(", \"shared_by\": ");
+    w.Number(sharedBy);
+}
+
+void TopologyCountsJson(JsonWriter& w, bool wholeMachine, int64_t packages, int64_t dies, int64_t modules,
+                        int64_t cores, int64_t threads) {
+    w.Raw("{\"whole_machine\": ");
+    w.Flag(wholeMachine);
+    w.Raw(", \"packages\": ");
+    w.Number(packages);
+    w.Raw(", \"dies\": ");
+    w.Number(dies);
+    w.Raw(", \"modules\": ");
+    w.Number(modules);
+    w.Raw(", \"cores\": ");
+    w.Number(cores);
+    w.Raw(", \"threads\": ");
+    w.Number(threads);
+}
+
 void BufferSink::Put(void* context, const char* text, size_t length) {
     BufferSink& b = *static_cast<BufferSink*>(context);
     if (b.size > 0 && b.length < b.size - 1) {

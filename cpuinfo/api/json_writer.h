@@ -90,6 +90,16 @@ private:
     char buffer_[kBuffer];
 };
 
+// The pieces the public value's JSON and the report's share, so that the two spell them alike.
+// A cache's geometry after its "{": "level", "type", "size_kib", "ways", "line", "shared_by" (a size of
+// 0 and negative counts as null).
+void CacheGeometryJson(JsonWriter& w, uint32_t level, const char* type, uint32_t sizeKib, int32_t ways,
+                       int32_t line, int32_t sharedBy);
+// A topology's start: "{" with "whole_machine" and the counts of packages, dies, modules, cores and
+// threads (negative: null).
+void TopologyCountsJson(JsonWriter& w, bool wholeMachine, int64_t packages, int64_t dies, int64_t modules,
+                        int64_t cores, int64_t threads);
+
 // A sink into a buffer of fixed size: counts every byte, keeps what fits and leaves room for the terminator.
 struct BufferSink {
     char* data;

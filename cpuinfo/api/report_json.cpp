@@ -389,18 +389,9 @@ void MachineCountJson(const topology::Topology& t, const Line& line, JsonWriter&
 void TopologyJson(const ProcessorProfile& p, const ReportMachine& m, size_t indent, JsonWriter& w) {
     const topology::Topology& t = *m.topology;
     const bool entire = t.wholeMachine;
-    w.Raw("{\"whole_machine\": ");
-    w.Flag(entire);
-    w.Raw(", \"packages\": ");
-    w.Number(entire ? t.packages : kUnknown);
-    w.Raw(", \"dies\": ");
-    w.Number(entire ? t.dies : kUnknown);
-    w.Raw(", \"modules\": ");
-    w.Number(entire ? t.modules : kUnknown);
-    w.Raw(", \"cores\": ");
-    w.Number(entire ? t.cores : (p.hybrid ? kUnknown : p.cores));
-    w.Raw(", \"threads\": ");
-    w.Number(entire ? t.threads : p.threads);
+    TopologyCountsJson(w, entire, entire ? t.packages : kUnknown, entire ? t.dies : kUnknown,
+                       entire ? t.modules : kUnknown, entire ? t.cores : (p.hybrid ? kUnknown : p.cores),
+                       entire ? t.threads : p.threads);
     w.Raw(",");
     w.Break(indent + 1);
     w.Raw("\"core_types\": [");
@@ -446,21 +437,8 @@ void MachineCachesJson(const topology::Topology& t, size_t indent, JsonWriter& w
         const profile::Cache& c = group.cache;
         if (g) w.Raw(",");
         w.Break(indent + 2);
-        w.Raw("{\"level\": ");
-        w.Unsigned(c.level);
-        w.Raw(", \"type\": ");
-        w.Text(profile::CacheKindName(c.kind));
-        w.Raw(", \"size_kib\": ");
-        if (c.sizeKib)
-            w.Unsigned(c.sizeKib);
-        else
-            w.Raw("null");
-        w.Raw(", \"ways\": ");
-        w.Number(c.ways);
-        w.Raw(", \"line\": ");
-        w.Number(c.lineBytes);
-        w.Raw(", \"shared_by\": ");
-        w.Number(c.sharedBy);
+        w.Raw("{");
+        CacheGeometryJson(w, c.level, profile::CacheKindName(c.kind), c.sizeKib, c.ways, c.lineBytes, c.sharedBy);
         w.Raw(", \"instances\": ");
         w.Unsigned(group.instances);
         w.Raw(", \"core_type\": ");
